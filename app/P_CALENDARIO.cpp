@@ -1,1 +1,19 @@
-int main() { return 0; }
+// The program: one window, shown at once or started minimized to the taskbar.
+#include "error_box.h"
+#include "U_CALENDARIO.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("P_CALENDARIO"));
+    QApplication::setApplicationDisplayName(QString::fromUtf16(calend::kApplicationTitle));
+
+    calend::TF_CALENDARIO window(calend::Environment::desktop());
+    if (window.windowState() & Qt::WindowMinimized)
+        window.showMinimized();
+    else
+        window.show();
+    return app.exec();
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ public:
     const std::string &cell(int col, int row) const;
     void setCell(int col, int row, std::string text);
 
+    // Sets cells 0, 1, ... of a row to `texts`, copying into the cells' own storage so a
+    // grid that is loaded again reuses it. `texts` must not point into this table.
+    void setRowCells(int row, std::span<const std::string_view> texts);
+
     // Each shown column's text followed by CR LF.
     std::string rowText(int row) const;
     // Empties the whole row, then stores the text's lines in cells 0, 1, ...
@@ -72,7 +77,9 @@ public:
     void setSelectAction(SelectAction action) { selectAction_ = std::move(action); }
     void setListener(Listener *listener) { listener_ = listener; }
 
-    // Groups many changes into one reset notification (file loads).
+    // Groups many changes into one reset notification (file loads). Inside a batch the
+    // listener hears nothing else: after reset() it re-reads counts, fixed rows, cells
+    // and the current cell. The select action still runs.
     class BatchUpdate
     {
     public:
@@ -87,12 +94,22 @@ public:
 
     // Rows that hold any stored text (for memory checks and fast loops).
     int storedRowCount() const { return static_cast<int>(rows_.size()); }
+    // The cells stored for a row, hidden ones included; cells past its end are empty.
+    std::span<const std::string> storedCells(int row) const;
+    // Bytes of text in all cells, hidden ones included: lets a writer size its buffer
+    // without a pass over every cell.
+    std::size_t storedTextSize() const { return storedTextSize_; }
 
 private:
     using Row = std::vector<std::string>;
 
     void moveCurrent(int col, int row, bool runAction);
+    // The listener, or none while a batch is open.
+    Listener *activeListener() const;
     Row &storedRow(int row);
+    std::string &storedCell(int col, int row);
+    void assignText(std::string &cell, std::string_view text);
+    void emptyRow(int row);
     void notifyCells(int firstRow, int lastRow);
 
     int colCount_;
@@ -106,6 +123,7 @@ private:
     SelectAction selectAction_;
     Listener *listener_ = nullptr;
     int batchDepth_ = 0;
+    std::size_t storedTextSize_ = 0;
 };
 
 } // namespace calend

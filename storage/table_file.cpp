@@ -1,0 +1,261 @@
+#include "table_file.h"
+
+#include "errors.h"
+#include "safe_file.h"
+#include "text_routines.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace calend {
+
+namespace {
+
+constexpr char kEndOfFileByte = '\x1A';
+constexpr std::size_t kMaxCountLength = 32;
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A signed 32-bit number: optional sign, then decimal digits, or hexadecimal ones
+// after "$", "x", "X", "0x" or "0X". Anything else, or a value out of range, is none.
+std::optional<std::int32_t> parseCount(std::string_view token)
+{
+    bool negative = false;
+    if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
+        negative = token.front() == '-';
+        token.remove_prefix(1);
+    }
+    int base = 10;
+    if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+        base = 16;
+        token.remove_prefix(2);
+    } else if (!token.empty() && (token[0] == '$' || token[0] == 'x' || token[0] == 'X')) {
+        base = 16;
+        token.remove_prefix(1);
+    }
+    if (token.empty())
+        return std::nullopt;
+
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (char c : token) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+// Walks the bytes of a table file, which end at the first Ctrl-Z.
+class TableReader
+{
+public:
+    explicit TableReader(std::string_view bytes)
+        : data_(bytes.substr(0, bytes.find(kEndOfFileByte))),
+          hasHash_(data_.find('#') != std::string_view::npos)
+    {}
+
+    bool atEnd() const { return pos_ >= data_.size(); }
+    // Most files hold no "#" at all, which spares a search in every line.
+    bool mayHoldHashes() const { return hasHash_; }
+
+    // The next count, which is 0 at the end of the data; then skips the rest of its line.
+    std::optional<std::int32_t> readCount()
+    {
+        while (!atEnd() && isBlank(data_[pos_]))
+            ++pos_;
+        if (atEnd())
+            return 0;
+        const std::size_t start = pos_;
+        while (!atEnd() && !isBlank(data_[pos_]) && pos_ - start < kMaxCountLength)
+            ++pos_;
+        const std::string_view token = data_.substr(start, pos_ - start);
+        skipLine();
+        return parseCount(token);
+    }
+
+    // The next line without its CR bytes; `scratch` holds it when CRs had to be taken out.
+    std::string_view readLine(std::string &scratch)
+    {
+        std::string_view line = data_.substr(pos_);
+        const void *lf = std::memchr(line.data(), '\n', line.size());
+        if (lf != nullptr)
+            line = line.substr(0, static_cast<std::size_t>(static_cast<const char *>(lf) - line.data()));
+        pos_ += line.size() + (lf != nullptr ? 1 : 0);
+
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
+            scratch.clear();
+            for (char c : line) {
+                if (c != '\r')
+                    scratch += c;
+            }
+            line = scratch;
+        }
+        return line;
+    }
+
+private:
+    void skipLine()
+    {
+        const std::size_t lf = data_.find('\n', pos_);
+        pos_ = lf == std::string_view::npos ? data_.size() : lf + 1;
+    }
+
+    std::string_view data_;
+    bool hasHash_;
+    std::size_t pos_ = 0;
+};
+
+[[noreturn]] void throwInvalidNumber()
+{
+    throw IoError(kInvalidNumericInput, FileStage::Read);
+}
+
+bool containsSeparator(std::string_view line)
+{
+    return !SEPARADOR.empty() && line.find(SEPARADOR) != std::string_view::npos;
+}
+
+// Rows written with "#" between cells and no separator byte are read as separated rows.
+std::string_view withHashesAsSeparators(std::string_view line, std::string &scratch)
+{
+    if (line.find('#') == std::string_view::npos || containsSeparator(line))
+        return line;
+    std::string replaced = TROCA_TEXTO(line, "#", SEPARADOR);
+    scratch = std::move(replaced);
+    return scratch;
+}
+
+// The first `wanted` fields SEPARA_CAMPOS gives for a line with a count of 0 or more, as
+// views into the line; the same split without building the fields twice.
+void splitLine(std::string_view line, std::int32_t fieldCount, std::vector<std::string_view> &fields)
+{
+    std::fill(fields.begin(), fields.end(), std::string_view());
+    if (SEPARADOR.size() != 1) {
+        SEPARA_CAMPOS(line, fieldCount, SEPARADOR);
+        std::copy_n(CAMPOS.begin(), fields.size(), fields.begin());
+        return;
+    }
+    if (trimBlanks(line).empty())
+        return;
+    const char mark = SEPARADOR.front();
+    for (std::string_view &field : fields) {
+        const void *found = std::memchr(line.data(), mark, line.size());
+        if (found == nullptr) {
+            field = line;
+            return;
+        }
+        const auto length = static_cast<std::size_t>(static_cast<const char *>(found) - line.data());
+        field = line.substr(0, length);
+        line.remove_prefix(length + 1);
+    }
+}
+
+} // namespace
+
+std::string formatTable(const CellTable &grid)
+{
+    const std::string cols = std::to_string(grid.colCount());
+    const std::string rows = std::to_string(grid.rowCount());
+    const auto colCount = static_cast<std::size_t>(grid.colCount());
+    const std::string_view separator = SEPARADOR;
+
+    // Hidden cells make this an upper bound; either way the file is built in one buffer.
+    const std::size_t size = cols.size() + rows.size() + 4 + grid.storedTextSize() +
+                             static_cast<std::size_t>(grid.rowCount()) * (colCount * separator.size() + 2);
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += cols;
+    bytes += "\r\n";
+    bytes += rows;
+    bytes += "\r\n";
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const std::span<const std::string> cells = grid.storedCells(row);
+        for (std::size_t col = 0; col < colCount; ++col) {
+            if (col < cells.size())
+                bytes += cells[col];
+            bytes += separator;
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void parseTable(CellTable &grid, std::string_view bytes)
+{
+    TableReader reader(bytes);
+    // Both counts are checked before anything is set, so absurd sizes leave the grid alone.
+    const std::optional<std::int32_t> cols = reader.readCount();
+    const std::optional<std::int32_t> rows = reader.readCount();
+    // A negative column count clears no fields between lines, so every cell would hold
+    // all the lines above it: memory growing with the square of a damaged file's size.
+    // The program never writes one.
+    if (!cols || *cols < 0 || *cols > kMaxTableColumns)
+        throwInvalidNumber();
+    if (rows && *rows > kMaxTableRows)
+        throwInvalidNumber();
+
+    CellTable::BatchUpdate batch(grid);
+    grid.setColCount(*cols);
+    if (!rows)
+        throwInvalidNumber();
+    grid.setRowCount(*rows);
+
+    const std::int32_t fieldCount = *cols;
+    std::vector<std::string_view> fields(static_cast<std::size_t>(grid.colCount()));
+    std::string crScratch;
+    std::string hashScratch;
+    std::string_view line;
+    int row = 0;
+    for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
+        line = reader.readLine(crScratch);
+        if (reader.mayHoldHashes())
+            line = withHashesAsSeparators(line, hashScratch);
+        splitLine(line, fieldCount, fields);
+        grid.setRowCells(row, fields);
+    }
+    if (row < grid.rowCount()) {
+        // Rows past the end of the data read as empty lines; only stored rows can hold text.
+        line = {};
+        std::fill(fields.begin(), fields.end(), std::string_view());
+        const int lastStored = std::min(grid.rowCount(), grid.storedRowCount());
+        for (int emptyRow = row; emptyRow < lastStored; ++emptyRow)
+            grid.setRowCells(emptyRow, fields);
+    }
+    // Leave the shared fields as splitting every line in turn would have left them.
+    SEPARA_CAMPOS(line, fieldCount, SEPARADOR);
+}
+
+void GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
+{
+    replaceFileContents(file, formatTable(grid));
+}
+
+void LER_TABELA(CellTable &grid, const std::filesystem::path &file)
+{
+    parseTable(grid, readFileBytes(file));
+}
+
+} // namespace calend

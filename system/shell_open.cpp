@@ -1,0 +1,104 @@
+#include "system/shell_open.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#ifdef _WIN32
+#include <shellapi.h>
+#include <windows.h>
+#endif
+
+namespace calend {
+namespace {
+
+using Kind = OpenRequest::Kind;
+
+// A scheme of two characters or more: "C:" is a drive, not a URL.
+bool hasUrlScheme(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+-]+:"));
+    return scheme.match(text).hasMatch();
+}
+
+// "www.example.com", "example.com.br/path", "10.0.0.1:8080": a dotted host name whose
+// last label starts with a letter, or an IPv4 address, then an optional port and path.
+bool looksLikeWebAddress(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral(
+        R"(^(?:(?:[\p{L}\p{N}](?:[\p{L}\p{N}-]*[\p{L}\p{N}])?\.)+\p{L}[\p{L}\p{N}-]*[\p{L}\p{N}])"
+        R"(|\d{1,3}(?:\.\d{1,3}){3})(?::\d{1,5})?(?:[/?#]\S*)?$)"));
+    return address.match(text).hasMatch();
+}
+
+// Executable bits alone are not enough: files on FAT and NTFS mounts all carry them,
+// and a plain file handed to exec would end up run by /bin/sh.
+bool isStartableProgram(const QFileInfo &info)
+{
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head.startsWith("\177ELF") || head.startsWith("#!");
+}
+
+} // namespace
+
+OpenRequest classifyOpenTarget(const QString &target)
+{
+    const QString text = target.trimmed();
+    if (text.isEmpty())
+        return {};
+
+    // Relative paths are not looked up: the working folder means nothing to the user.
+    if (QDir::isAbsolutePath(target)) {
+        const QFileInfo info(target);
+        if (isStartableProgram(info))
+            return {Kind::Program, QUrl(), info.absoluteFilePath()};
+        if (info.exists())
+            return {Kind::Document, QUrl::fromLocalFile(info.absoluteFilePath()), QString()};
+    }
+
+    if (hasUrlScheme(text)) {
+        const QUrl url(text, QUrl::TolerantMode);
+        if (url.isValid())
+            return {Kind::WebAddress, url, QString()};
+        return {};
+    }
+
+    if (looksLikeWebAddress(text)) {
+        const QUrl url = QUrl::fromUserInput(text);
+        if (url.isValid() && !url.host().isEmpty())
+            return {Kind::WebAddress, url, QString()};
+    }
+    return {};
+}
+
+void DesktopShellOpener::open(const QString &target)
+{
+#ifdef _WIN32
+    // Default verb, no parameters, no working folder, normal window; result ignored.
+    ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(target.utf16()), nullptr, nullptr,
+                  SW_SHOWNORMAL);
+#else
+    const OpenRequest request = classifyOpenTarget(target);
+    switch (request.kind) {
+    case Kind::WebAddress:
+    case Kind::Document:
+        QDesktopServices::openUrl(request.url);
+        break;
+    case Kind::Program:
+        QProcess::startDetached(request.program, {});
+        break;
+    case Kind::Nothing:
+        break;
+    }
+#endif
+}
+
+} // namespace calend

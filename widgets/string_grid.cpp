@@ -1,0 +1,180 @@
+#include "string_grid.h"
+
+#include "grid_model.h"
+#include "storage/errors.h"
+
+#include <climits>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace calend {
+
+namespace {
+
+// The separator byte between cells of a table file: a cell that held it would
+// split in two on the next load, so the editor never lets it in.
+constexpr char16_t kSeparatorChar = 0x00A6;
+
+// Each keystroke reaches the cell, so a save made while the cell is still being
+// edited stores what is typed.
+class CellEditorDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setMaxLength(INT_MAX);
+        QPersistentModelIndex cell(index);
+        connect(editor, &QLineEdit::textEdited, editor, [editor, cell](const QString &typed) {
+            QString text = typed;
+            if (text.contains(QChar(kSeparatorChar))) {
+                const int cursor = editor->cursorPosition();
+                const int removedBeforeCursor = typed.left(cursor).count(QChar(kSeparatorChar));
+                text.remove(QChar(kSeparatorChar));
+                editor->setText(text);
+                editor->setCursorPosition(cursor - removedBeforeCursor);
+            }
+            if (cell.isValid())
+                const_cast<QAbstractItemModel *>(cell.model())->setData(cell, text, Qt::EditRole);
+        });
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = static_cast<QLineEdit *>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (line->text() != text) // keeps the caret where the user is typing
+            line->setText(text);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+StringGrid::StringGrid(int cols, int rows, int fixedRows, QWidget *parent)
+    : QTableView(parent), table_(cols, rows, fixedRows), model_(new CellTableModel(table_, this))
+{
+    setModel(model_);
+    setItemDelegate(new CellEditorDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Typing starts editing at once; a click on the current cell must not arm a
+    // delayed edit that would swallow the first key typed.
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::DoubleClicked);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int width) { rememberColumnWidth(col, width); });
+    connect(model_, &CellTableModel::currentCellChanged, this, &StringGrid::followTableCurrent);
+    connect(model_, &CellTableModel::headingRowsChanged, this, &StringGrid::applyHeadingRows);
+    connect(model_, &CellTableModel::columnsChanged, this, &StringGrid::applyColumnWidths);
+    connect(model_, &CellTableModel::tableReset, this, [this] {
+        applyHeadingRows();
+        applyColumnWidths();
+        followTableCurrent();
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &StringGrid::applyHeadingRows);
+
+    applyHeadingRows();
+    applyColumnWidths();
+    followTableCurrent();
+}
+
+StringGrid::~StringGrid() = default;
+
+void StringGrid::setColWidth(int col, int width)
+{
+    if (col < 0 || col >= table_.colCount())
+        throwGridIndexOutOfRange();
+    rememberColumnWidth(col, width);
+    applyColumnWidths();
+}
+
+int StringGrid::colWidth(int col) const
+{
+    return col >= 0 && col < static_cast<int>(colWidths_.size()) ? colWidths_[static_cast<std::size_t>(col)]
+                                                                 : kDefaultColWidth;
+}
+
+void StringGrid::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(std::max(1, height));
+}
+
+int StringGrid::defaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid())
+        return;
+    // The user picked a cell: the table runs its select action and moves.
+    table_.selectCell(current.column(), current.row());
+}
+
+void StringGrid::followTableCurrent()
+{
+    const QModelIndex cell = model_->index(table_.currentRow(), table_.currentCol());
+    if (!cell.isValid() || cell == currentIndex())
+        return;
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+}
+
+void StringGrid::applyHeadingRows()
+{
+    const int fixed = table_.fixedRows();
+    const bool labelled = !model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty();
+    horizontalHeader()->setVisible(fixed > 0 || labelled);
+    // The heading row is drawn by the header; only the first rows can be headings.
+    for (int row = 0; row < std::min(table_.rowCount(), 2); ++row)
+        setRowHidden(row, row < fixed);
+}
+
+void StringGrid::applyColumnWidths()
+{
+    for (int col = 0; col < table_.colCount(); ++col)
+        horizontalHeader()->resizeSection(col, colWidth(col));
+}
+
+void StringGrid::setColumnLabels(const QStringList &labels)
+{
+    model_->setColumnLabels(labels);
+    applyHeadingRows();
+}
+
+void StringGrid::rememberColumnWidth(int col, int width)
+{
+    if (col < 0)
+        return;
+    if (col >= static_cast<int>(colWidths_.size()))
+        colWidths_.resize(static_cast<std::size_t>(col) + 1, kDefaultColWidth);
+    colWidths_[static_cast<std::size_t>(col)] = width;
+}
+
+} // namespace calend

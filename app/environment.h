@@ -1,0 +1,50 @@
+// What the window needs from the outside world, gathered in one place so tests can
+// run the real window without modal boxes, real dialogs, the real desktop or the
+// real date.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace calend {
+
+class ShellOpener;
+
+// The file-open dialog, with the state that persists between uses in one run.
+class FileOpenDialog
+{
+public:
+    virtual ~FileOpenDialog() = default;
+
+    QStringList filters; // "description|pattern;pattern" entries
+    int filterIndex = 1; // 1-based, as the list shows them
+    QString fileName;    // preset name; the chosen full path after a confirmed choice
+    QString initialDir;
+
+    // Shows the dialog; true when the user confirmed a file (now in fileName).
+    virtual bool execute(QWidget *parent) = 0;
+};
+
+struct Environment
+{
+    // The folder whose "CALEND" subfolder holds the data files.
+    QString executableFolder;
+    // The running executable's full path (the start-with-the-session entry).
+    QString executablePath;
+    // Shows an error message (the program's error box).
+    std::function<void(QWidget *parent, const QString &message)> showError;
+    std::shared_ptr<ShellOpener> shell;
+    std::shared_ptr<FileOpenDialog> fileDialog;
+    std::function<QDate()> today;
+
+    // The real desktop: the executable's folder, the error box, the desktop's
+    // handlers, the Qt file dialog and the system clock.
+    static Environment desktop();
+};
+
+} // namespace calend

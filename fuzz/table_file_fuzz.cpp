@@ -1,0 +1,202 @@
+// Feeds arbitrary bytes to the table reader and compares the result with a slow reader
+// that follows the format rule by rule, one byte at a time, splitting every line with
+// SEPARA_CAMPOS. Besides crashes and sanitizer reports it checks what callers rely on:
+// a failure is "Invalid numeric input" only, counts stay within bounds, and a grid that
+// was read writes back and reads back the same.
+#include "storage/cell_table.h"
+#include "storage/errors.h"
+#include "storage/table_file.h"
+#include "storage/text_routines.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using calend::CellTable;
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// A grid with old text in it, inside and outside its counts, as a page's grid would be.
+CellTable usedGrid()
+{
+    CellTable grid(2, 4, 1);
+    grid.setCell(0, 0, "T\xEDtulo");
+    grid.setCell(1, 2, "old");
+    grid.setCell(3, 6, "hidden");
+    grid.selectCell(1, 3);
+    return grid;
+}
+
+class SlowReader
+{
+public:
+    explicit SlowReader(std::string_view bytes) : bytes_(bytes) {}
+
+    std::optional<std::int32_t> count()
+    {
+        while (!atEnd() && static_cast<unsigned char>(peek()) <= 32)
+            ++pos_;
+        if (atEnd())
+            return 0;
+        std::string token;
+        while (!atEnd() && static_cast<unsigned char>(peek()) > 32 && token.size() < 32)
+            token += bytes_[pos_++];
+        while (!atEnd() && bytes_[pos_++] != '\n') {
+        }
+        return number(token);
+    }
+
+    std::string line()
+    {
+        std::string text;
+        while (!atEnd()) {
+            const char c = bytes_[pos_++];
+            if (c == '\n')
+                break;
+            if (c != '\r')
+                text += c;
+        }
+        return text;
+    }
+
+private:
+    bool atEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == '\x1A'; }
+    char peek() const { return bytes_[pos_]; }
+
+    static std::optional<std::int32_t> number(std::string_view token)
+    {
+        const bool negative = !token.empty() && token[0] == '-';
+        if (!token.empty() && (token[0] == '-' || token[0] == '+'))
+            token.remove_prefix(1);
+        int base = 10;
+        for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+            if (token.substr(0, prefix.size()) == prefix) {
+                token.remove_prefix(prefix.size());
+                base = 16;
+                break;
+            }
+        }
+        if (token.empty() || token[0] == '-' || token[0] == '+')
+            return std::nullopt;
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value, base);
+        if (error != std::errc() || end != token.data() + token.size())
+            return std::nullopt;
+        value = negative ? -value : value;
+        if (value < INT32_MIN || value > INT32_MAX)
+            return std::nullopt;
+        return static_cast<std::int32_t>(value);
+    }
+
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Returns false where the table reader throws "Invalid numeric input".
+bool readSlowly(CellTable &grid, std::string_view bytes)
+{
+    SlowReader reader(bytes);
+    const std::optional<std::int32_t> cols = reader.count();
+    const std::optional<std::int32_t> rows = reader.count();
+    if (!cols || *cols < 0 || *cols > calend::kMaxTableColumns || (rows && *rows > calend::kMaxTableRows))
+        return false;
+    grid.setColCount(*cols);
+    if (!rows)
+        return false;
+    grid.setRowCount(*rows);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        std::string line = reader.line();
+        if (line.find('#') != std::string::npos && line.find(calend::SEPARADOR) == std::string::npos)
+            line = calend::TROCA_TEXTO(line, "#", calend::SEPARADOR);
+        calend::SEPARA_CAMPOS(line, *cols, calend::SEPARADOR);
+        for (int col = 0; col < grid.colCount(); ++col)
+            grid.setCell(col, row, calend::CAMPOS[static_cast<std::size_t>(col)]);
+    }
+    return true;
+}
+
+void checkSame(const CellTable &a, const CellTable &b)
+{
+    check(a.colCount() == b.colCount() && a.rowCount() == b.rowCount(), "counts");
+    check(a.fixedRows() == b.fixedRows(), "fixed rows");
+    check(a.currentCol() == b.currentCol() && a.currentRow() == b.currentRow(), "current cell");
+    const int rows = std::max(a.storedRowCount(), b.storedRowCount());
+    for (int row = 0; row < rows; ++row) {
+        const int cols = static_cast<int>(std::max(a.storedCells(row).size(), b.storedCells(row).size()));
+        for (int col = 0; col < cols; ++col)
+            check(a.cell(col, row) == b.cell(col, row), "cells, hidden ones included");
+    }
+}
+
+void checkInvariants(const CellTable &grid)
+{
+    check(grid.colCount() >= 1 && grid.colCount() <= calend::kMaxTableColumns, "column count");
+    check(grid.rowCount() >= 1 && grid.rowCount() <= calend::kMaxTableRows, "row count");
+    check(grid.fixedRows() >= 0 && grid.fixedRows() < grid.rowCount(), "fixed rows");
+    check(grid.currentCol() >= 0 && grid.currentCol() < grid.colCount(), "current column");
+    check(grid.currentRow() >= 0 && grid.currentRow() < grid.rowCount(), "current row");
+    std::size_t text = 0;
+    for (int row = 0; row < grid.storedRowCount(); ++row) {
+        for (const std::string &cell : grid.storedCells(row))
+            text += cell.size();
+    }
+    check(text == grid.storedTextSize(), "stored text size");
+}
+
+void checkRoundTrip(const CellTable &grid)
+{
+    CellTable again(5, 5, 1);
+    calend::parseTable(again, calend::formatTable(grid));
+    check(again.colCount() == grid.colCount() && again.rowCount() == grid.rowCount(), "counts round trip");
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int col = 0; col < grid.colCount(); ++col)
+            check(again.cell(col, row) == grid.cell(col, row), "cells round trip");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    calend::SEPARADOR = "\xA6";
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+
+    // The same starting fields for both readers, with leftovers a count of 0 must clear.
+    calend::CAMPOS.fill("left");
+    CellTable expected = usedGrid();
+    const bool expectedOk = readSlowly(expected, bytes);
+    const std::array<std::string, calend::kCamposSize> expectedFields = calend::CAMPOS;
+
+    calend::CAMPOS.fill("left");
+    CellTable grid = usedGrid();
+    bool ok = true;
+    try {
+        calend::parseTable(grid, bytes);
+    } catch (const calend::IoError &error) {
+        check(error.code() == calend::kInvalidNumericInput, "only bad counts fail");
+        ok = false;
+    }
+    check(ok == expectedOk, "same success");
+    checkSame(grid, expected);
+    if (ok)
+        check(calend::CAMPOS == expectedFields, "fields left as a line-by-line split leaves them");
+    checkInvariants(grid);
+    if (ok)
+        checkRoundTrip(grid);
+    return 0;
+}

@@ -1,0 +1,18 @@
+// Starting the program with the user's desktop session. On Windows the entry is a
+// value under the current user's "Run" key; on XDG desktops it is a per-user
+// autostart file named after the entry.
+#pragma once
+
+#include <string>
+
+namespace calend {
+
+// Writes (or replaces) the entry `name` that starts `value`, the executable's full
+// path in the platform's narrow encoding. Never reports a failure.
+void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept;
+
+// Removes the entry `name` for the current user, then tries the machine-wide one.
+// Never reports a failure; a missing entry is not one.
+void APAGA_AUTORUN(const std::string &name) noexcept;
+
+} // namespace calend

@@ -1,0 +1,839 @@
+// The two launch lists (sites and exec) and the annotations page, driven through
+// the real window: what the user sees in the grids and the memo, what the shell
+// is asked to open and what the files hold.
+#include "tests/support/window_fixture.h"
+#include "widgets/page_control.h"
+#include "widgets/string_grid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+using namespace calend;
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+const QString kSettings = QStringLiteral("CALENDARIO_SISTEMA.TXT");
+const QString kAnnotations = QStringLiteral("CALENDARIO_ANOTA.TXT");
+const QStringList kHeadings{QStringLiteral("Título"), QStringLiteral("Sites")};
+
+// One of the two lists with its controls.
+struct ListPage
+{
+    QToolButton *show;
+    QWidget *page;
+    StringGrid *grid;
+    std::int32_t *row;
+    QToolButton *add;
+    QToolButton *up;
+    QToolButton *down;
+    QToolButton *save;
+    QToolButton *open;
+    QString file;
+};
+
+ListPage listPage(TF_CALENDARIO &w, const QString &name)
+{
+    if (name == QLatin1String("exec"))
+        return {w.BU_EXEC,       w.TS_EXEC,
+                w.GRID_EXEC,     &w.LINHA_EXEC,
+                w.BU_EXEC_MAIS,  w.BU_EXEC_SOBE,
+                w.BU_EXEC_DESCE, w.BU_EXEC_SALVA,
+                w.BU_EXEC_ABRE,  QStringLiteral("CALENDARIO_EXEC.TXT")};
+    return {w.BU_SITE,       w.TS_SITE,
+            w.GRID_SITES,    &w.LINHA_SITE,
+            w.BU_SITE_MAIS,  w.BU_SITE_SOBE,
+            w.BU_SITE_DESCE, w.BU_SITE_SALVA,
+            w.BU_SITE_ABRE,  QStringLiteral("CALENDARIO_SITES.TXT")};
+}
+
+QString cellText(StringGrid *grid, int col, int row)
+{
+    return fromCp1252(grid->table().cell(col, row));
+}
+
+// Rows `first` to the last shown one, two cells each.
+Rows shownRows(StringGrid *grid, int first)
+{
+    Rows rows;
+    for (int row = first; row < grid->table().rowCount(); ++row)
+        rows << QStringList{cellText(grid, 0, row), cellText(grid, 1, row)};
+    return rows;
+}
+
+// Rows as one readable line, so a failed comparison shows both sides.
+QString described(const Rows &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines << u'[' + row.join(QStringLiteral("] [")) + u']';
+    return lines.join(QStringLiteral(" / "));
+}
+
+QByteArray listFile(const Rows &entries)
+{
+    return tableFile(2, Rows{kHeadings} + entries);
+}
+
+// Clicks a toolbar or page button and lets the page's layout settle.
+void press(QToolButton *button)
+{
+    button->click();
+    QCoreApplication::processEvents();
+}
+
+QPoint cellPoint(StringGrid *grid, int col, int row)
+{
+    const QModelIndex index = grid->model()->index(row, col);
+    grid->scrollTo(index);
+    const QRect rect = grid->visualRect(index);
+    return QPoint(rect.left() + 4, rect.center().y());
+}
+
+void clickCell(StringGrid *grid, int col, int row)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellPoint(grid, col, row));
+}
+
+// Keys for any Latin-1 text: each character is one key press carrying it.
+void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(target, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// A double click as the window system delivers it: press and release, then the
+// double click and its release.
+void doubleClick(QWidget *target, QPoint point)
+{
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, point);
+}
+
+void paste(QWidget *target, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Types into a cell as the user does: pick the cell, start typing (which opens
+// the in-place editor), go on in the editor, maybe paste, and finish with Enter.
+void typeIntoCell(StringGrid *grid, int col, int row, const QString &typed, const QString &pasted = {})
+{
+    grid->table().selectCell(col, row);
+    typeText(grid, typed.left(1));
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(row, col)));
+    QVERIFY(editor);
+    typeText(editor, typed.mid(1));
+    if (!pasted.isEmpty())
+        paste(editor, pasted);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The memo's text as it holds it, one '\n' between lines.
+QString shownText(const QPlainTextEdit *memo)
+{
+    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+// Types lines into a memo, pressing Enter between them.
+void typeLines(QPlainTextEdit *memo, const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(memo, Qt::Key_Return);
+        typeText(memo, lines[i]);
+    }
+}
+
+// Shows a list or the annotations with `rows`; when `hidden` is given, a longer
+// list holding it in the row after the last was shown first, so that row keeps
+// its text out of sight.
+void showWithFile(WindowFixture &f, QToolButton *show, const QString &file, const Rows &fileRows,
+                  const QString &hidden, const QStringList &hiddenRow)
+{
+    if (!hidden.isEmpty()) {
+        f.writeData(file, tableFile(2, fileRows + Rows{hiddenRow}));
+        press(show);
+        press(f.window->BU_CALEND);
+    }
+    f.writeData(file, tableFile(2, fileRows));
+    press(show);
+}
+
+} // namespace
+
+class TestListsAndAnnotations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- Link lists -------------------------------------------------------
+
+    void listActions_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<Rows>("entries");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<Rows>("expected");
+        QTest::addColumn<int>("expectedRow");
+        QTest::addColumn<QStringList>("opened");
+
+        const QString sites = QStringLiteral("sites");
+        const QString exec = QStringLiteral("exec");
+        const QString old = QStringLiteral("velho.com");
+        const QStringList a{QStringLiteral("Agenda"), QStringLiteral("agenda.xls")};
+        const QStringList b{QStringLiteral("Busca"), QStringLiteral("www.busca.com")};
+        const QStringList c{QStringLiteral("Contas"), QStringLiteral("/dados/contas.ods")};
+        const QStringList blank{QString(), QString()};
+        const QStringList noTarget{QStringLiteral("Agenda"), QString()};
+        const QStringList noTitle{QString(), QStringLiteral("www.busca.com")};
+
+        QTest::newRow("add a row") << sites << Rows{a} << QString() << 1 << QStringList{"add"}
+                                   << Rows{a, blank} << 1 << QStringList();
+        QTest::newRow("add clears the text a longer list left")
+            << sites << Rows{a} << old << 1 << QStringList{"add"} << Rows{a, blank} << 1 << QStringList();
+        QTest::newRow("up") << sites << Rows{a, b, c} << QString() << 3 << QStringList{"up"} << Rows{a, c, b}
+                            << 2 << QStringList();
+        QTest::newRow("up twice") << sites << Rows{a, b, c} << QString() << 3 << QStringList{"up", "up"}
+                                  << Rows{c, a, b} << 1 << QStringList();
+        QTest::newRow("up on row 1 does nothing")
+            << sites << Rows{a, b} << QString() << 1 << QStringList{"up"} << Rows{a, b} << 1 << QStringList();
+        QTest::newRow("up on the heading row does nothing")
+            << sites << Rows{a, b} << QString() << 0 << QStringList{"up"} << Rows{a, b} << 0 << QStringList();
+        QTest::newRow("up below the list does nothing")
+            << sites << Rows{a, b} << old << 3 << QStringList{"up"} << Rows{a, b} << 3 << QStringList();
+        QTest::newRow("down") << sites << Rows{a, b, c} << QString() << 1 << QStringList{"down"}
+                              << Rows{b, a, c} << 2 << QStringList();
+        QTest::newRow("down on the last row does nothing")
+            << sites << Rows{a, b} << QString() << 2 << QStringList{"down"} << Rows{a, b} << 2
+            << QStringList();
+        QTest::newRow("down on the heading row does nothing")
+            << sites << Rows{a, b} << QString() << 0 << QStringList{"down"} << Rows{a, b} << 0
+            << QStringList();
+        QTest::newRow("empty cells come back as a space and are saved so")
+            << sites << Rows{noTarget, noTitle} << QString() << 1 << QStringList{"down", "save"}
+            << Rows{{" ", "www.busca.com"}, {"Agenda", " "}} << 2 << QStringList();
+        QTest::newRow("open") << sites << Rows{a, b} << QString() << 2 << QStringList{"open"} << Rows{a, b}
+                              << 2 << QStringList{"www.busca.com"};
+        QTest::newRow("open with an empty target does nothing")
+            << sites << Rows{noTarget} << QString() << 1 << QStringList{"open"} << Rows{noTarget} << 1
+            << QStringList();
+        QTest::newRow("open on the heading row opens row 1")
+            << sites << Rows{a, b} << QString() << 0 << QStringList{"open"} << Rows{a, b} << 1
+            << QStringList{"agenda.xls"};
+        QTest::newRow("open below the list does nothing")
+            << sites << Rows{a} << old << 2 << QStringList{"open"} << Rows{a} << 2 << QStringList();
+        QTest::newRow("open the single space a move left")
+            << sites << Rows{noTarget, b} << QString() << 1 << QStringList{"down", "open"}
+            << Rows{b, {"Agenda", " "}} << 2 << QStringList{" "};
+        QTest::newRow("double click opens the row clicked")
+            << sites << Rows{a, b} << QString() << 1 << QStringList{"double click 2"} << Rows{a, b} << 2
+            << QStringList{"www.busca.com"};
+        QTest::newRow("double click below the rows opens the current row")
+            << sites << Rows{a, b} << QString() << 1 << QStringList{"double click below"} << Rows{a, b} << 1
+            << QStringList{"agenda.xls"};
+        QTest::newRow("exec: up") << exec << Rows{a, b} << QString() << 2 << QStringList{"up", "save"}
+                                  << Rows{b, a} << 1 << QStringList();
+        QTest::newRow("exec: down on the heading row does nothing")
+            << exec << Rows{a, b} << QString() << 0 << QStringList{"down"} << Rows{a, b} << 0
+            << QStringList();
+        QTest::newRow("exec: open on the heading row opens row 1")
+            << exec << Rows{a, b} << QString() << 0 << QStringList{"open"} << Rows{a, b} << 1
+            << QStringList{"agenda.xls"};
+        QTest::newRow("exec: double click")
+            << exec << Rows{a, b, c} << QString() << 1 << QStringList{"double click 3"} << Rows{a, b, c} << 3
+            << QStringList{"/dados/contas.ods"};
+    }
+    void listActions()
+    {
+        QFETCH(QString, list);
+        QFETCH(Rows, entries);
+        QFETCH(QString, hidden);
+        QFETCH(int, current);
+        QFETCH(QStringList, actions);
+        QFETCH(Rows, expected);
+        QFETCH(int, expectedRow);
+        QFETCH(QStringList, opened);
+
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, list);
+        showWithFile(f, l.show, l.file, Rows{kHeadings} + entries, hidden, {QStringLiteral("Velho"), hidden});
+        QCOMPARE(described(shownRows(l.grid, 1)), described(entries));
+        const int rowCount = l.grid->table().rowCount();
+        if (current >= 1 && current < rowCount)
+            clickCell(l.grid, 0, current);
+        else // a row outside the list, as a selection on the system page leaves it
+            *l.row = current;
+        QCOMPARE(*l.row, current);
+
+        for (const QString &action : std::as_const(actions)) {
+            if (action == QLatin1String("add"))
+                l.add->click();
+            else if (action == QLatin1String("up"))
+                l.up->click();
+            else if (action == QLatin1String("down"))
+                l.down->click();
+            else if (action == QLatin1String("open"))
+                l.open->click();
+            else if (action == QLatin1String("save"))
+                l.save->click();
+            else if (action == QLatin1String("double click below"))
+                doubleClick(l.grid->viewport(), QPoint(4, l.grid->viewport()->height() - 4));
+            else if (action.startsWith(QLatin1String("double click ")))
+                doubleClick(l.grid->viewport(), cellPoint(l.grid, 0, action.mid(13).toInt()));
+            else
+                QFAIL(qPrintable(action));
+        }
+
+        QCOMPARE(described(shownRows(l.grid, 1)), described(expected));
+        QCOMPARE(cellText(l.grid, 0, 0), kHeadings[0]);
+        QCOMPARE(cellText(l.grid, 1, 0), kHeadings[1]);
+        QCOMPARE(*l.row, expectedRow);
+        const bool inList = expectedRow >= 1 && expectedRow < l.grid->table().rowCount();
+        QCOMPARE(l.grid->table().currentRow(), inList ? expectedRow : 1);
+        QCOMPARE(l.grid->currentIndex().row(), inList ? expectedRow : 1);
+        QCOMPARE(f.shell->opened, opened);
+        if (!hidden.isEmpty() && expected.size() == entries.size())
+            QCOMPARE(cellText(l.grid, 1, rowCount), hidden);
+        if (actions.contains(QLatin1String("save")))
+            QCOMPARE(f.readData(l.file), listFile(expected));
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void listFileIsShownUnderTheHeadings_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Rows>("entries");
+
+        const Rows stored{{QStringLiteral("Busca"), QStringLiteral("www.busca.com")},
+                          {QStringLiteral("Música"), QStringLiteral("/dados/música.m3u")}};
+        const QByteArray foreignHeadings = tableFile(2, Rows{{"x", "y"}} + stored);
+        const QByteArray hashes =
+            "2\r\n3\r\nT\xEDtulo#Sites#\r\nBusca#www.busca.com#\r\nM\xFAsica#/dados/m\xFAsica.m3u#\r\n";
+        for (const QString &list : {QStringLiteral("sites"), QStringLiteral("exec")}) {
+            QTest::addRow("%s: fresh install", qPrintable(list)) << list << QByteArray() << Rows{{"", ""}};
+            QTest::addRow("%s: headings are written over the stored ones", qPrintable(list))
+                << list << foreignHeadings << stored;
+            QTest::addRow("%s: rows with # between cells", qPrintable(list)) << list << hashes << stored;
+        }
+    }
+    void listFileIsShownUnderTheHeadings()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, file);
+        QFETCH(Rows, entries);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, list);
+        if (!file.isNull())
+            f.writeData(l.file, file);
+        press(l.show);
+        QCOMPARE(w.PC_GERAL->activePage(), l.page);
+        QCOMPARE(described(shownRows(l.grid, 0)), described(Rows{kHeadings} + entries));
+        QCOMPARE(l.grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), kHeadings[0]);
+        QCOMPARE(l.grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), kHeadings[1]);
+        QCOMPARE(*l.row, 1);
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void switchingAwayDropsUnsavedEdits_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<Rows>("stored");
+        QTest::addColumn<Rows>("back");
+        QTest::addColumn<Rows>("afterAdd");
+        const QStringList a{QStringLiteral("Agenda"), QStringLiteral("agenda.xls")};
+        const QStringList b{QStringLiteral("Busca"), QStringLiteral("www.busca.com")};
+        const QStringList blank{QString(), QString()};
+        const QStringList typed{QString(), QStringLiteral("digitado")};
+        QTest::newRow("sites: the file comes back")
+            << "sites" << Rows{a, b} << Rows{a, b} << Rows{a, b, blank};
+        QTest::newRow("exec: the file comes back") << "exec" << Rows{a, b} << Rows{a, b} << Rows{a, b, blank};
+        QTest::newRow("sites: without a file only the first entry stays")
+            << "sites" << Rows() << Rows{typed} << Rows{typed, blank};
+        QTest::newRow("exec: without a file only the first entry stays")
+            << "exec" << Rows() << Rows{typed} << Rows{typed, blank};
+    }
+    void switchingAwayDropsUnsavedEdits()
+    {
+        QFETCH(QString, list);
+        QFETCH(Rows, stored);
+        QFETCH(Rows, back);
+        QFETCH(Rows, afterAdd);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, list);
+        if (!stored.isEmpty())
+            f.writeData(l.file, listFile(stored));
+        press(l.show);
+        typeIntoCell(l.grid, 1, 1, QStringLiteral("digitado"));
+        press(l.add);
+        const int last = l.grid->table().rowCount() - 1;
+        typeIntoCell(l.grid, 0, last, QStringLiteral("mais"));
+        QCOMPARE(cellText(l.grid, 0, last), QStringLiteral("mais"));
+
+        press(w.BU_NOTAS);
+        press(l.show);
+        QCOMPARE(described(shownRows(l.grid, 1)), described(back));
+        press(l.add);
+        QCOMPARE(described(shownRows(l.grid, 1)), described(afterAdd));
+    }
+
+    void leavingOnRow4ComesBackOnRow1_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("sites") << "sites";
+        QTest::newRow("exec") << "exec";
+    }
+    void leavingOnRow4ComesBackOnRow1()
+    {
+        QFETCH(QString, list);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, list);
+        Rows entries;
+        for (int i = 1; i <= 5; ++i)
+            entries << QStringList{QStringLiteral("Item %1").arg(i), QStringLiteral("alvo%1").arg(i)};
+        f.writeData(l.file, listFile(entries));
+        press(l.show);
+        clickCell(l.grid, 0, 4);
+        QCOMPARE(*l.row, 4);
+        press(w.BU_ANOTA);
+        press(l.show);
+        QCOMPARE(*l.row, 1);
+        QCOMPARE(l.grid->table().currentRow(), 1);
+        l.open->click();
+        QCOMPARE(f.shell->opened, QStringList{QStringLiteral("alvo1")});
+    }
+
+    void saveWritesTheTableFile_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("saveAll");
+        QTest::newRow("sites, its button") << "sites" << false;
+        QTest::newRow("sites, save all") << "sites" << true;
+        QTest::newRow("exec, its button") << "exec" << false;
+        QTest::newRow("exec, save all") << "exec" << true;
+    }
+    void saveWritesTheTableFile()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, saveAll);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, list);
+        press(l.show);
+        typeIntoCell(l.grid, 0, 1, QStringLiteral("Música"));
+        typeIntoCell(l.grid, 1, 1, QStringLiteral("www.busca.com"));
+        press(l.add);
+        press(saveAll ? w.BU_SALVA_B : l.save);
+        QCOMPARE(f.readData(l.file), QByteArray("2\r\n3\r\n"
+                                                "T\xEDtulo\xA6Sites\xA6\r\n"
+                                                "M\xFAsica\xA6www.busca.com\xA6\r\n"
+                                                "\xA6\xA6\r\n"));
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void gridEditorDropsTheSeparator_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        for (const QString &page :
+             {QStringLiteral("sites"), QStringLiteral("exec"), QStringLiteral("annotations")}) {
+            QTest::addRow("%s, typed", qPrintable(page)) << page << QStringLiteral("Bus¦ca") << QString();
+            QTest::addRow("%s, pasted", qPrintable(page))
+                << page << QStringLiteral("B") << QStringLiteral("u¦s¦ca");
+        }
+    }
+    void gridEditorDropsTheSeparator()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const bool notes = page == QLatin1String("annotations");
+        const ListPage l = listPage(w, page);
+        StringGrid *grid = notes ? w.GRID_ANOTA : l.grid;
+        const int row = notes ? 0 : 1;
+        press(notes ? w.BU_ANOTA : l.show);
+        typeIntoCell(grid, 0, row, typed, pasted);
+        QCOMPARE(cellText(grid, 0, row), QStringLiteral("Busca"));
+        press(notes ? w.BU_ANOTA_SALVA : l.save);
+        const QByteArray saved = f.readData(notes ? kAnnotations : l.file);
+        QCOMPARE(fileCell(saved, 0, row), QStringLiteral("Busca"));
+        QCOMPARE(fileCell(saved, 1, row), QString());
+    }
+
+    void unreadableListFileEndsTheShowAction_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("sites") << "sites";
+        QTest::newRow("exec") << "exec";
+    }
+    void unreadableListFileEndsTheShowAction()
+    {
+        QFETCH(QString, list);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, list);
+        QVERIFY(QDir().mkpath(f.dataPath(l.file)));
+        QVERIFY(QFile::remove(f.dataPath(kSettings)));
+        press(l.show);
+        QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
+        QCOMPARE(w.PC_GERAL->activePage(), l.page);
+        QVERIFY(l.page->isVisible());
+        QCOMPARE(described(shownRows(l.grid, 0)), described(Rows{{"", ""}, {"", ""}}));
+        QVERIFY(!QFile::exists(f.dataPath(kSettings)));
+    }
+
+    void browse_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("presetName");
+        QTest::addColumn<QString>("presetFolder");
+        QTest::addColumn<QString>("after");
+
+        const QString path = QStringLiteral("/dados/clientes.dbf");
+        const QString chosen = QStringLiteral("/outra/pasta/novo.csv");
+        QTest::newRow("a path presets its name and folder") << path << 1 << true << true << "clientes.dbf"
+                                                            << "/dados/" << chosen;
+        QTest::newRow("cancel changes nothing") << path << 1 << false << true << "clientes.dbf"
+                                                << "/dados/" << path;
+        QTest::newRow("a bare name has no folder") << "clientes.dbf" << 1 << true << true << "clientes.dbf"
+                                                   << "" << chosen;
+        QTest::newRow("an empty target presets nothing at first") << "" << 1 << true << true << ""
+                                                                  << "" << chosen;
+        QTest::newRow("heading row does nothing") << path << 0 << true << false << ""
+                                                  << "" << path;
+        QTest::newRow("below the list does nothing") << path << 2 << true << false << ""
+                                                     << "" << path;
+    }
+    void browse()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, current);
+        QFETCH(bool, confirm);
+        QFETCH(bool, shown);
+        QFETCH(QString, presetName);
+        QFETCH(QString, presetFolder);
+        QFETCH(QString, after);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        f.writeData(QStringLiteral("CALENDARIO_EXEC.TXT"), listFile({{QStringLiteral("Clientes"), target}}));
+        press(w.BU_EXEC);
+        w.LINHA_EXEC = current;
+        f.dialog->filterIndex = 4;
+        f.dialog->confirm = confirm;
+        f.dialog->choice = QStringLiteral("/outra/pasta/novo.csv");
+        w.BU_EXEC_PESQ->click();
+
+        QCOMPARE(f.dialog->shown, shown ? 1 : 0);
+        if (shown) {
+            QCOMPARE(f.dialog->seenFileName, presetName);
+            QCOMPARE(f.dialog->seenDir, presetFolder);
+            QCOMPARE(f.dialog->seenFilter, 1);
+            QCOMPARE(f.dialog->filters, QStringList({"Todos arquivos|*.*", "Arquivos CSV / TXT|*.CSV;*.TXT",
+                                                     "Intebase / Firebird|*.FDB;*.GDB",
+                                                     "Arquivos DB/DBF|*.DB;*.DBF", "Excel|*.xls;*.xlsx"}));
+        }
+        QCOMPARE(cellText(w.GRID_EXEC, 1, 1), after);
+        QCOMPARE(cellText(w.GRID_EXEC, 1, 2), QString());
+        QCOMPARE(w.GRID_EXEC->table().rowCount(), 2);
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void browseOnAnEmptyTargetKeepsTheDialogsLastChoice()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        f.writeData(QStringLiteral("CALENDARIO_EXEC.TXT"),
+                    listFile({{QStringLiteral("Clientes"), QStringLiteral("/dados/clientes.dbf")},
+                              {QStringLiteral("Novo"), QString()}}));
+        press(w.BU_EXEC);
+        f.dialog->confirm = true;
+        f.dialog->choice = QStringLiteral("/outra/pasta/novo.csv");
+        w.BU_EXEC_PESQ->click();
+        QCOMPARE(cellText(w.GRID_EXEC, 1, 1), QStringLiteral("/outra/pasta/novo.csv"));
+
+        clickCell(w.GRID_EXEC, 0, 2);
+        f.dialog->confirm = false;
+        w.BU_EXEC_PESQ->click();
+        QCOMPARE(f.dialog->shown, 2);
+        QCOMPARE(f.dialog->seenFileName, QStringLiteral("/outra/pasta/novo.csv"));
+        QCOMPARE(f.dialog->seenDir, QStringLiteral("/dados/"));
+        QCOMPARE(cellText(w.GRID_EXEC, 1, 2), QString());
+    }
+
+    // ---- Annotations ------------------------------------------------------
+
+    void memoTextReachesTheCellAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shownAgain");
+        QTest::newRow("two lines") << QStringList{"abc", "def"} << "abc||def"
+                                   << "abc\ndef";
+        QTest::newRow("a line ending in a bar") << QStringList{"a|", "b"} << "a|||b"
+                                                << "a\n|b";
+        QTest::newRow("bars typed in a line") << QStringList{"a||b"} << "a||b"
+                                              << "a\nb";
+        QTest::newRow("the separator is dropped") << QStringList{"x¦y", "z"} << "xy||z"
+                                                  << "xy\nz";
+        QTest::newRow("accents") << QStringList{"ação", "é"} << "ação||é"
+                                 << "ação\né";
+    }
+    void memoTextReachesTheCellAtOnce()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, cell);
+        QFETCH(QString, shownAgain);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        clickCell(w.GRID_ANOTA, 0, 1);
+        QCOMPARE(w.LINHA_ANOTA, 1);
+        typeLines(w.M_ANOTA, lines);
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), cell);
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QString());
+
+        clickCell(w.GRID_ANOTA, 0, 0);
+        clickCell(w.GRID_ANOTA, 0, 1);
+        QCOMPARE(shownText(w.M_ANOTA), shownAgain);
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), cell);
+    }
+
+    void saveWritesTitleAndEncodedText_data()
+    {
+        QTest::addColumn<bool>("saveAll");
+        QTest::newRow("its button") << false;
+        QTest::newRow("save all") << true;
+    }
+    void saveWritesTitleAndEncodedText()
+    {
+        QFETCH(bool, saveAll);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        typeIntoCell(w.GRID_ANOTA, 0, 0, QStringLiteral("Nota"));
+        typeLines(w.M_ANOTA, {QStringLiteral("abc"), QStringLiteral("def")});
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("abc||def"));
+        press(saveAll ? w.BU_SALVA_B : w.BU_ANOTA_SALVA);
+        QCOMPARE(f.readData(kAnnotations), QByteArray("2\r\n2\r\n"
+                                                      "Nota\xA6"
+                                                      "abc||def\xA6\r\n"
+                                                      "\xA6\xA6\r\n"));
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void longTextIsCutInTheCellAtOnce()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        QTest::keyClicks(w.M_ANOTA, QStringLiteral("first"));
+        QTest::keyClick(w.M_ANOTA, Qt::Key_Return);
+        paste(w.M_ANOTA, QString(3000, u'x'));
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("first||") + QString(2550, u'x'));
+        // The memo keeps showing all of it until the row is selected again.
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("first\n") + QString(3000, u'x'));
+        clickCell(w.GRID_ANOTA, 0, 1);
+        clickCell(w.GRID_ANOTA, 0, 0);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("first\n") + QString(2550, u'x'));
+    }
+
+    void longCellFromAFileIsShownAndStoredCut()
+    {
+        WindowFixture f;
+        const QString stored = QStringLiteral("a||") + QString(3000, u'b');
+        const QString cut = QStringLiteral("a||") + QString(2550, u'b');
+        f.writeData(kAnnotations, tableFile(2, {{QStringLiteral("Curta"), QStringLiteral("c")},
+                                                {QStringLiteral("Longa"), stored}}));
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("c"));
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), stored);
+        clickCell(w.GRID_ANOTA, 0, 1);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("a\n") + QString(2550, u'b'));
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), cut);
+        press(w.BU_ANOTA_SALVA);
+        const QByteArray saved = f.readData(kAnnotations);
+        QCOMPARE(fileCell(saved, 1, 0), QStringLiteral("c"));
+        QCOMPARE(fileCell(saved, 1, 1), cut);
+    }
+
+    void selectingARowShowsItsText_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one line") << QByteArray("uma linha") << "uma linha";
+        QTest::newRow("two lines") << QByteArray("a||b") << "a\nb";
+        QTest::newRow("a bar before a line break") << QByteArray("a|||b") << "a\n|b";
+        QTest::newRow("an empty line") << QByteArray("a||||b") << "a\n\nb";
+        QTest::newRow("accents") << QByteArray("a\xE7\xFA"
+                                               "car")
+                                 << "açúcar";
+        QTest::newRow("a non-breaking space") << QByteArray("a\xA0z") << QStringLiteral("a\u00A0z");
+    }
+    void selectingARowShowsItsText()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        f.writeData(kAnnotations, "2\r\n2\r\nOutra\xA6outra\xA6\r\nEsta\xA6" + stored + "\xA6\r\n");
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("outra"));
+        clickCell(w.GRID_ANOTA, 0, 1);
+        QCOMPARE(w.LINHA_ANOTA, 1);
+        QCOMPARE(shownText(w.M_ANOTA), shown);
+        // Nothing changed, so the cell holds what it held.
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), fromCp1252(stored.toStdString()));
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("outra"));
+    }
+
+    void annotationActions_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<Rows>("expected");
+        QTest::addColumn<int>("expectedRow");
+        QTest::addColumn<QString>("memo");
+
+        const QStringList a{QStringLiteral("A"), QStringLiteral("texto a")};
+        const QStringList b{QStringLiteral("B"), QStringLiteral("texto b")};
+        const QStringList lines{QStringLiteral("L"), QStringLiteral("um||dois")};
+        const QStringList empty{QStringLiteral("E"), QString()};
+        const QStringList blank{QString(), QString()};
+        QTest::newRow("up") << Rows{a, b} << QString() << 1 << "up" << Rows{b, a} << 0 << "texto b";
+        QTest::newRow("up on row 0 does nothing")
+            << Rows{a, b} << QString() << 0 << "up" << Rows{a, b} << 0 << "texto a";
+        QTest::newRow("down") << Rows{a, b} << QString() << 0 << "down" << Rows{b, a} << 1 << "texto a";
+        QTest::newRow("down on the last row does nothing")
+            << Rows{a, b} << QString() << 1 << "down" << Rows{a, b} << 1 << "texto b";
+        QTest::newRow("a text of two lines moves with its row")
+            << Rows{a, lines} << QString() << 1 << "up" << Rows{lines, a} << 0 << "um\ndois";
+        QTest::newRow("an empty text comes back as a space")
+            << Rows{empty, b} << QString() << 0 << "down" << Rows{b, {"E", " "}} << 1 << " ";
+        QTest::newRow("add a row") << Rows{a, b} << QString() << 1 << "add" << Rows{a, b, blank} << 1
+                                   << "texto b";
+        QTest::newRow("add clears the text a longer list left")
+            << Rows{a, b} << "velho" << 0 << "add" << Rows{a, b, blank} << 0 << "texto a";
+    }
+    void annotationActions()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QString, hidden);
+        QFETCH(int, current);
+        QFETCH(QString, action);
+        QFETCH(Rows, expected);
+        QFETCH(int, expectedRow);
+        QFETCH(QString, memo);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        showWithFile(f, w.BU_ANOTA, kAnnotations, rows, hidden, {QStringLiteral("Velho"), hidden});
+        QCOMPARE(described(shownRows(w.GRID_ANOTA, 0)), described(rows));
+        clickCell(w.GRID_ANOTA, 0, current);
+        QCOMPARE(w.LINHA_ANOTA, current);
+
+        if (action == QLatin1String("up"))
+            w.BU_ANOTA_SOBE->click();
+        else if (action == QLatin1String("down"))
+            w.BU_ANOTA_DESCE->click();
+        else
+            w.BU_ANOTA_MAIS->click();
+
+        QCOMPARE(described(shownRows(w.GRID_ANOTA, 0)), described(expected));
+        QCOMPARE(w.LINHA_ANOTA, expectedRow);
+        QCOMPARE(w.GRID_ANOTA->table().currentRow(), expectedRow);
+        QCOMPARE(w.GRID_ANOTA->currentIndex().row(), expectedRow);
+        QCOMPARE(shownText(w.M_ANOTA), memo);
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void onlyTheListPagesSaveTheSettingsWhenShown_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("sites") << "BU_SITE" << true;
+        QTest::newRow("exec") << "BU_EXEC" << true;
+        QTest::newRow("annotations") << "BU_ANOTA" << false;
+    }
+    void onlyTheListPagesSaveTheSettingsWhenShown()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, saves);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        QVERIFY(QFile::remove(f.dataPath(kSettings)));
+        press(w.findChild<QToolButton *>(page));
+        QCOMPARE(QFile::exists(f.dataPath(kSettings)), saves);
+        QCOMPARE(f.errors, QStringList());
+    }
+
+    void oneColumnAnnotationsFileStopsBeforeTheMemo()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        // The memo shows the separator the cell went without, so a reload would show.
+        typeText(w.M_ANOTA, QStringLiteral("x¦y"));
+        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("xy"));
+        press(w.BU_CALEND);
+        f.writeData(kAnnotations, "1\r\n2\r\nA\xA6\r\nB\xA6\r\n");
+        press(w.BU_ANOTA);
+        QCOMPARE(f.errors, QStringList{QStringLiteral("Grid index out of range")});
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_ANOTA);
+        QCOMPARE(w.GRID_ANOTA->table().colCount(), 1);
+        QCOMPARE(cellText(w.GRID_ANOTA, 0, 1), QStringLiteral("B"));
+        QCOMPARE(w.GRID_ANOTA->colWidth(0), 200);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("x¦y"));
+    }
+
+    void leavingOnRow5ComesBackOnRow1()
+    {
+        WindowFixture f;
+        Rows rows;
+        for (int i = 0; i < 6; ++i)
+            rows << QStringList{QStringLiteral("T%1").arg(i), QStringLiteral("texto||%1").arg(i)};
+        f.writeData(kAnnotations, tableFile(2, rows));
+        TF_CALENDARIO &w = f.start();
+        press(w.BU_ANOTA);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("texto\n0"));
+        clickCell(w.GRID_ANOTA, 0, 5);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("texto\n5"));
+        press(w.BU_SITE);
+        press(w.BU_ANOTA);
+        QCOMPARE(w.LINHA_ANOTA, 1);
+        QCOMPARE(w.GRID_ANOTA->table().currentRow(), 1);
+        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("texto\n1"));
+        QCOMPARE(described(shownRows(w.GRID_ANOTA, 0)), described(rows));
+        QCOMPARE(f.errors, QStringList());
+    }
+};
+
+QTEST_MAIN(TestListsAndAnnotations)
+#include "test_lists_and_annotations.moc"

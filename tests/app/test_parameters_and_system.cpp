@@ -1,0 +1,638 @@
+// The parameters page (font choices, the start-up options and their save) and
+// the system page (the raw settings table), driven as the user drives them.
+#include "tests/support/read_only.h"
+#include "tests/support/window_fixture.h"
+#include "widgets/completing_combo.h"
+#include "widgets/month_calendar.h"
+#include "widgets/page_control.h"
+#include "widgets/string_grid.h"
+
+#include <memory>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace calend;
+
+namespace {
+
+const QString kSettings = QStringLiteral("CALENDARIO_SISTEMA.TXT");
+const QString kEntryFile = QStringLiteral("/autostart/P_CALENDARIO.desktop");
+
+CompletingComboBox *combo(TF_CALENDARIO &w, const QString &name)
+{
+    return w.TS_PARAM->findChild<CompletingComboBox *>(name);
+}
+
+// Types into a drop-down list with its whole text selected (or the caret at
+// the end), as a user who clicked into it or tabbed to it does.
+void typeInto(CompletingComboBox *box, bool selectAll, const QString &keys)
+{
+    if (selectAll)
+        box->lineEdit()->selectAll();
+    else
+        box->lineEdit()->end(false);
+    QTest::keyClicks(box, keys);
+}
+
+// The text font as the notes, the lists and the annotations show it.
+void checkTextFont(TF_CALENDARIO &w, int size, const QString &family)
+{
+    for (QWidget *shown : {static_cast<QWidget *>(w.E_NOTAS), static_cast<QWidget *>(w.M_ANOTA),
+                           static_cast<QWidget *>(w.GRID_SITES), static_cast<QWidget *>(w.GRID_EXEC),
+                           static_cast<QWidget *>(w.GRID_ANOTA)}) {
+        QCOMPARE(shown->font().pointSize(), size);
+        QCOMPARE(shown->font().family(), family);
+    }
+    for (StringGrid *grid : {w.GRID_SITES, w.GRID_EXEC, w.GRID_ANOTA})
+        QCOMPARE(grid->defaultRowHeight(), size + 10);
+    QCOMPARE(w.GRID_SISTEMA->defaultRowHeight(), 18);
+}
+
+QString entryText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeEntry(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nExec=/old/place\n");
+}
+
+// A second run of the program over the same executable folder.
+std::unique_ptr<TF_CALENDARIO> startAgain(WindowFixture &f)
+{
+    Environment env;
+    env.executableFolder = f.exeFolder();
+    env.executablePath = f.exeFolder() + QStringLiteral("/P_CALENDARIO");
+    env.showError = [&f](QWidget *, const QString &message) {
+        f.errors << message;
+    };
+    env.shell = f.shell;
+    env.fileDialog = f.dialog;
+    env.today = [&f] {
+        return f.today;
+    };
+    auto window = std::make_unique<TF_CALENDARIO>(env);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// Key presses that type text, accented letters included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
+    }
+}
+
+// The settings cell as a user types it on the system page: pick the cell,
+// start typing (which opens the in-place editor), go on in the editor.
+QLineEdit *typeIntoSettingsCell(TF_CALENDARIO &w, int col, int row, const QString &text)
+{
+    StringGrid *grid = w.GRID_SISTEMA;
+    const QModelIndex cell = grid->model()->index(row, col);
+    // A click on the cell already picked would wait for a double click first.
+    if (grid->currentIndex() != cell)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    typeText(grid, text.left(1));
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    if (editor)
+        typeText(editor, text.mid(1));
+    return editor;
+}
+
+} // namespace
+
+class TestParametersAndSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The start-with-the-session entry never lands on the real desktop.
+    void init()
+    {
+        configHome = std::make_unique<QTemporaryDir>();
+        configDirs = std::make_unique<QTemporaryDir>();
+        QVERIFY(configHome->isValid() && configDirs->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(configDirs->path()));
+    }
+
+    void parametersPageLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place"); // a width or height of 0 is not checked
+        QTest::addColumn<QString>("text");
+        const QString folder = QStringLiteral("<data folder>");
+        QTest::newRow("BU_PARAM_SALVA")
+            << "BU_PARAM_SALVA" << QRect(8, 7, 32, 26) << "SALVA O REGISTRO ATUAL";
+        QTest::newRow("CB_FONTE") << "CB_FONTE" << QRect(16, 56, 49, 0) << "8";
+        QTest::newRow("Label1") << "Label1" << QRect(69, 60, 0, 0) << "Tamanho da Fonte do Calendário";
+        QTest::newRow("CB_FONTEXT") << "CB_FONTEXT" << QRect(16, 80, 49, 0) << "8";
+        QTest::newRow("Label3") << "Label3" << QRect(69, 84, 0, 0) << "Tamanho da Fonte dos textos";
+        QTest::newRow("CB_FONTNAME") << "CB_FONTNAME" << QRect(16, 104, 121, 0) << "MS Sans Serif";
+        QTest::newRow("Label4") << "Label4" << QRect(139, 108, 0, 0) << "Fontes";
+        QTest::newRow("CB_AUTORUN") << "CB_AUTORUN" << QRect(264, 56, 225, 0)
+                                    << "Iniciar automaticamente com o Windows";
+        QTest::newRow("CB_MINIMIZE") << "CB_MINIMIZE" << QRect(264, 72, 225, 0) << "Iconizar ao Iniciar";
+        QTest::newRow("Label2") << "Label2" << QRect(19, 152, 0, 0) << "Pasta dos Parâmetros";
+        QTest::newRow("E_DIR_PARAM") << "E_DIR_PARAM" << QRect(16, 165, 361, 0) << folder;
+    }
+    void parametersPageLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_PARAM);
+        auto *control = w.TS_PARAM->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QVERIFY(control->isVisible());
+        const QPoint onPage = control->mapTo(w.TS_PARAM, QPoint(0, 0));
+        const QPoint onBar = control->parentWidget() == w.Panel4 ? control->pos() : onPage;
+        QCOMPARE(onBar, place.topLeft());
+        // Captions are never cut: a check box grows past its designed width only
+        // as far as its caption needs.
+        if (qobject_cast<QLabel *>(control) || qobject_cast<QCheckBox *>(control))
+            QVERIFY(control->width() >= control->sizeHint().width());
+        if (qobject_cast<QCheckBox *>(control))
+            QCOMPARE(control->width(), std::max(place.width(), control->sizeHint().width()));
+        else if (place.width() > 0)
+            QCOMPARE(control->width(), place.width());
+        if (place.height() > 0)
+            QCOMPARE(control->height(), place.height());
+
+        QString shown;
+        if (auto *box = qobject_cast<CompletingComboBox *>(control))
+            shown = box->text();
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            shown = label->text();
+        else if (auto *check = qobject_cast<QCheckBox *>(control))
+            shown = check->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            shown = edit->text();
+        else if (auto *button = qobject_cast<QToolButton *>(control))
+            shown = button->toolTip();
+        if (text == QStringLiteral("<data folder>"))
+            text = QDir::toNativeSeparators(f.dataFolder());
+        QCOMPARE(shown, text);
+    }
+
+    void parametersPageFrame()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        QCOMPARE(w.Panel4->parentWidget(), w.TS_PARAM);
+        QCOMPARE(w.Panel4->pos(), QPoint(0, 0));
+        QCOMPARE(w.Panel4->height(), 41);
+        QVERIFY(w.Panel4->width() >= w.TS_PARAM->width());
+        QVERIFY(!w.BU_PARAM_SALVA->autoRaise());
+        QVERIFY(w.E_DIR_PARAM->isReadOnly());
+        // Read-only means the user's typing does not change it.
+        QTest::keyClicks(w.E_DIR_PARAM, QStringLiteral("xyz"));
+        QCOMPARE(w.E_DIR_PARAM->text(), QDir::toNativeSeparators(f.dataFolder()));
+    }
+
+    void listItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("visible");
+        QTest::newRow("CB_FONTE") << "CB_FONTE" << QStringList{"4", "5", "6", "7", "8", "9", "10", "12", "14"}
+                                  << 20;
+        QTest::newRow("CB_FONTEXT") << "CB_FONTEXT"
+                                    << QStringList{"6", "7", "8", "9", "10", "12", "14", "16", "18"} << 20;
+        QTest::newRow("CB_FONTNAME") << "CB_FONTNAME"
+                                     << QStringList{"Arial",
+                                                    "Arial Black",
+                                                    "Arial Narrow",
+                                                    "Arial Rounded MT Bold",
+                                                    "Bahnschrift Light SemiCondensed",
+                                                    "MS Sans Serif",
+                                                    "System",
+                                                    "Small Fonts",
+                                                    "Tahoma",
+                                                    "Verdana"}
+                                     << 30;
+    }
+    void listItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, items);
+        QFETCH(int, visible);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        CompletingComboBox *box = combo(w, name);
+        QVERIFY(box);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        QCOMPARE(shown, items);
+        QCOMPARE(box->maxVisibleItems(), visible);
+        QVERIFY(box->isEditable());
+    }
+
+    void focusOrder()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        const QList<QWidget *> order{w.CB_FONTE,    w.E_DIR_PARAM, w.CB_FONTEXT,
+                                     w.CB_FONTNAME, w.CB_AUTORUN,  w.CB_MINIMIZE};
+        w.CB_FONTE->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+            QWidget *focused = w.focusWidget();
+            // An editable list's field hands its focus to the list.
+            while (focused && !order.contains(focused) && focused->parentWidget() != w.TS_PARAM)
+                focused = focused->parentWidget();
+            QCOMPARE(focused ? focused->objectName() : QString(), order.at(i)->objectName());
+        }
+    }
+
+    // (list, start text selected or caret at the end, keys typed) -> (text shown, calendar font)
+    void typingIntoTheLists_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("calendarFont");
+        QTest::newRow("'1' over the size completes to 10") << "CB_FONTE" << true << "1"
+                                                           << "10" << 10;
+        QTest::newRow("then '2' replaces the completed rest") << "CB_FONTE" << true << "12"
+                                                              << "12" << 12;
+        QTest::newRow("nothing begins with '3'") << "CB_FONTE" << true << "3"
+                                                 << "3" << 8;
+        QTest::newRow("after the text, nothing begins with '84'") << "CB_FONTE" << false << "4"
+                                                                  << "84" << 8;
+        QTest::newRow("backspace undoes the completion, not the font") << "CB_FONTE" << true << "1\b"
+                                                                       << "1" << 10;
+        QTest::newRow("text size completes, calendar untouched") << "CB_FONTEXT" << true << "1"
+                                                                 << "10" << 8;
+        QTest::newRow("text size typed past the items") << "CB_FONTEXT" << true << "30"
+                                                        << "30" << 8;
+        QTest::newRow("text size that is not a number") << "CB_FONTEXT" << true << "1-2"
+                                                        << "1-2" << 8;
+        QTest::newRow("font name completes regardless of case") << "CB_FONTNAME" << true << "ta"
+                                                                << "tahoma" << 8;
+        QTest::newRow("font name: first item in list order") << "CB_FONTNAME" << true << "arial "
+                                                             << "arial Black" << 8;
+        QTest::newRow("font name: further letters pick the next item") << "CB_FONTNAME" << true << "arial n"
+                                                                       << "arial narrow" << 8;
+    }
+    void typingIntoTheLists()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(int, calendarFont);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        CompletingComboBox *box = combo(w, name);
+        QVERIFY(box);
+        typeInto(box, selectAll, keys);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(w.CALEND->fontSize(), calendarFont);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    void pickingACalendarSizeFromTheList()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        QCOMPARE(fileCell(f.readData(kSettings), 0, 1), QStringLiteral("8"));
+
+        w.CB_FONTE->showPopup();
+        QAbstractItemView *list = w.CB_FONTE->view();
+        list->setCurrentIndex(list->model()->index(w.CB_FONTE->findText(QStringLiteral("14")), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+
+        QCOMPARE(w.CB_FONTE->text(), QStringLiteral("14"));
+        QCOMPARE(w.CALEND->fontSize(), 14);
+        QCOMPARE(w.CALEND->font().pointSize(), 14);
+        QCOMPARE(fileCell(f.readData(kSettings), 0, 1), QStringLiteral("8"));
+        w.M_PARAM->trigger();
+        QCOMPARE(fileCell(f.readData(kSettings), 0, 1), QStringLiteral("14"));
+    }
+
+    // Keys typed over the text size, then the page saved: what the file holds
+    // after the save, and what the text size becomes.
+    void savingTheTextSize_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("above 18 becomes 12") << "30"
+                                             << "30"
+                                             << "12";
+        QTest::newRow("'1' completed to 10") << "1"
+                                             << "10"
+                                             << "10";
+        QTest::newRow("below 4 becomes 8") << "2"
+                                           << "2"
+                                           << "8";
+        QTest::newRow("an item as it is") << "16"
+                                          << "16"
+                                          << "16";
+        QTest::newRow("spaces kept as typed") << " 14"
+                                              << " 14"
+                                              << " 14";
+    }
+    void savingTheTextSize()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        typeInto(w.CB_FONTEXT, true, keys);
+        w.BU_PARAM_SALVA->click();
+
+        QVERIFY(f.errors.isEmpty());
+        // Both saves of the settings come before the correction.
+        QCOMPARE(fileCell(f.readData(kSettings), 1, 1), stored);
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
+        QCOMPARE(w.CB_FONTEXT->text(), shown);
+        checkTextFont(w, shown.trimmed().toInt(), QStringLiteral("MS Sans Serif"));
+        QVERIFY(w.close());
+        QCOMPARE(fileCell(f.readData(kSettings), 1, 1), shown);
+    }
+
+    void textSizeThatIsNotANumber_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("1-2") << "1-2"
+                             << "1-2";
+        QTest::newRow("named after filtering") << "1 - 2x"
+                                               << "1-2";
+    }
+    void textSizeThatIsNotANumber()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, named);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        typeInto(w.CB_FONTEXT, true, keys);
+        w.BU_PARAM_SALVA->click();
+
+        QCOMPARE(f.errors, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(named)});
+        QCOMPARE(fileCell(f.readData(kSettings), 1, 1), keys);
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
+        QCOMPARE(w.CB_FONTEXT->text(), keys);
+        checkTextFont(w, 8, QStringLiteral("MS Sans Serif"));
+    }
+
+    // Keys typed over the font name, then the page saved: the name kept in the
+    // list and the settings, and the family the texts are shown in.
+    void savingTheFontName_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("applied");
+        const QString longName = QStringLiteral("Nimbus Sans Narrow Condensed Extra Light");
+        QTest::newRow("a 40-character name is cut to 31") << longName << longName << longName.left(31);
+        QTest::newRow("a completed name") << "ta"
+                                          << "tahoma"
+                                          << "tahoma";
+        QTest::newRow("empty keeps the family") << "\b"
+                                                << ""
+                                                << "Verdana";
+    }
+    void savingTheFontName()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, kept);
+        QFETCH(QString, applied);
+        WindowFixture f;
+        f.writeData(kSettings, settingsFile({{2, 1, QStringLiteral("Verdana")}}));
+        TF_CALENDARIO &w = f.start();
+        checkTextFont(w, 8, QStringLiteral("Verdana"));
+        w.Parmetros1->trigger();
+        typeInto(w.CB_FONTNAME, true, keys);
+        w.BU_PARAM_SALVA->click();
+
+        QVERIFY(f.errors.isEmpty());
+        QCOMPARE(w.CB_FONTNAME->text(), kept);
+        QCOMPARE(fileCell(f.readData(kSettings), 2, 1), kept);
+        checkTextFont(w, 8, applied);
+    }
+
+    void shrinkThenSaveAllOnTheParametersPage()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        w.BU_MENOS->click();
+        QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_PARAM);
+        w.BU_SALVA_B->click();
+        QVERIFY(f.errors.isEmpty());
+        QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(230, 288));
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
+    }
+
+    // (box checked, entries there before) -> the entries after the save
+    void startWithTheSession_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("entriesBefore");
+        QTest::newRow("checked writes the entry") << true << false;
+        QTest::newRow("checked replaces an old entry") << true << true;
+        QTest::newRow("unchecked removes both entries") << false << true;
+        QTest::newRow("unchecked without entries") << false << false;
+    }
+    void startWithTheSession()
+    {
+        QFETCH(bool, checked);
+        QFETCH(bool, entriesBefore);
+        const QString userEntry = configHome->path() + kEntryFile;
+        const QString machineEntry = configDirs->path() + kEntryFile;
+        if (entriesBefore) {
+            writeEntry(userEntry);
+            writeEntry(machineEntry);
+        }
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        // Nothing changes before the parameters are saved.
+        QCOMPARE(QFile::exists(userEntry), entriesBefore);
+        w.Parmetros1->trigger();
+        if (w.CB_AUTORUN->isChecked() != checked)
+            QTest::mouseClick(w.CB_AUTORUN, Qt::LeftButton);
+        QCOMPARE(w.CB_AUTORUN->isChecked(), checked);
+        w.BU_PARAM_SALVA->click();
+
+        QVERIFY(f.errors.isEmpty());
+        QCOMPARE(fileCell(f.readData(kSettings), 0, 2), checked ? QStringLiteral("S") : QStringLiteral("N"));
+        if (checked) {
+            // The executable's path as it is: upper-casing it would name another file here.
+            const QString exec = QStringLiteral("Exec=\"%1/P_CALENDARIO\"\n").arg(f.exeFolder());
+            QVERIFY2(entryText(userEntry).contains(exec), qPrintable(entryText(userEntry)));
+            QVERIFY(!entryText(userEntry).contains(QStringLiteral("/old/place")));
+            // The machine-wide entry is never written.
+            QCOMPARE(QFile::exists(machineEntry), entriesBefore);
+        } else {
+            QVERIFY(!QFile::exists(userEntry));
+            QVERIFY(!QFile::exists(machineEntry));
+        }
+    }
+
+    void settingsThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("entry written") << true;
+        QTest::newRow("entry removed") << false;
+    }
+    void settingsThatCannotBeWritten()
+    {
+        QFETCH(bool, checked);
+        const QString userEntry = configHome->path() + kEntryFile;
+        if (!checked)
+            writeEntry(userEntry);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Parmetros1->trigger();
+        w.CB_AUTORUN->setChecked(checked);
+        typeInto(w.CB_FONTEXT, true, QStringLiteral("30"));
+        const QByteArray before = f.readData(kSettings);
+        f.errors.clear();
+        {
+            ReadOnly locked(f.dataFolder());
+            if (!locked.holds())
+                QSKIP("cannot make the folder read-only here");
+            w.BU_PARAM_SALVA->click();
+        }
+        QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
+        QCOMPARE(QFile::exists(userEntry), checked);
+        QCOMPARE(f.readData(kSettings), before);
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_PARAM);
+        QCOMPARE(w.CB_FONTEXT->text(), QStringLiteral("30"));
+        checkTextFont(w, 8, QStringLiteral("MS Sans Serif"));
+    }
+
+    // (cell, text typed on the system page) -> whether the text outlives a restart
+    void settingsCellsTypedOnTheSystemPage_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a cell the program does not own") << 5 << 3 << "Observação 1" << true;
+        QTest::newRow("another free cell") << 3 << 4 << "x" << true;
+        QTest::newRow("the window top") << 0 << 0 << "999" << false;
+    }
+    void settingsCellsTypedOnTheSystemPage()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, kept);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Sistema->trigger();
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_SISTEMA);
+        QLineEdit *editor = typeIntoSettingsCell(w, col, row, typed);
+        QVERIFY(editor);
+        // Still being edited, and already in the cell.
+        QVERIFY(editor->isVisible());
+        QCOMPARE(fromCp1252(w.GRID_SISTEMA->table().cell(col, row)), typed);
+        const int top = w.windowTop();
+        QVERIFY(w.close());
+
+        const QString stored = fileCell(f.readData(kSettings), col, row);
+        QCOMPARE(stored == typed, kept);
+        std::unique_ptr<TF_CALENDARIO> again = startAgain(f);
+        QVERIFY(f.errors.isEmpty());
+        QCOMPARE(fromCp1252(again->GRID_SISTEMA->table().cell(col, row)) == typed, kept);
+        if (!kept)
+            QCOMPARE(again->windowTop(), top);
+        QVERIFY(again->close());
+        QCOMPARE(fileCell(f.readData(kSettings), col, row) == typed, kept);
+    }
+
+    void systemPageOnTheCompactStripStaysCompact()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.BU_MENOS->click();
+        w.Sistema->trigger();
+        QCOMPARE(w.PC_GERAL->activePage(), w.TS_SISTEMA);
+        QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
+    }
+
+    void selectingASettingsCellSetsTheSitesRow_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::newRow("(3, 2)") << 3 << 2;
+        QTest::newRow("(1, 4)") << 1 << 4;
+        QTest::newRow("(5, 5)") << 5 << 5;
+    }
+    void selectingASettingsCellSetsTheSitesRow()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.Sistema->trigger();
+        QCOMPARE(w.LINHA_SITE, 1);
+        StringGrid *grid = w.GRID_SISTEMA;
+        const QModelIndex cell = grid->model()->index(row, col);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QCOMPARE(w.LINHA_SITE, row);
+        QCOMPARE(w.LINHA_EXEC, 1);
+    }
+
+    void settingsGridRowHeightIgnoresTheTextFont_data()
+    {
+        QTest::addColumn<QString>("textSize");
+        QTest::addColumn<int>("listRowHeight");
+        QTest::newRow("6") << "6" << 16;
+        QTest::newRow("18") << "18" << 28;
+        QTest::newRow("too large") << "40" << 22;
+    }
+    void settingsGridRowHeightIgnoresTheTextFont()
+    {
+        QFETCH(QString, textSize);
+        QFETCH(int, listRowHeight);
+        WindowFixture f;
+        f.writeData(kSettings, settingsFile({{1, 1, textSize}}));
+        TF_CALENDARIO &w = f.start();
+        w.Sistema->trigger();
+        QCOMPARE(w.GRID_SITES->defaultRowHeight(), listRowHeight);
+        QCOMPARE(w.GRID_SISTEMA->defaultRowHeight(), 18);
+        QCOMPARE(w.GRID_SISTEMA->rowHeight(3), 18);
+        QCOMPARE(w.GRID_SISTEMA->table().colCount(), 6);
+        QCOMPARE(w.GRID_SISTEMA->table().rowCount(), 6);
+        QCOMPARE(w.GRID_SISTEMA->table().fixedRows(), 0);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> configHome;
+    std::unique_ptr<QTemporaryDir> configDirs;
+};
+
+QTEST_MAIN(TestParametersAndSystem)
+#include "test_parameters_and_system.moc"

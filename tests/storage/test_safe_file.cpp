@@ -1,0 +1,212 @@
+#include "storage/errors.h"
+#include "storage/safe_file.h"
+#include "test_strings.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <QtTest>
+#include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using calend::FileStage;
+
+Q_DECLARE_METATYPE(calend::FileStage)
+
+namespace {
+
+std::string contents(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int entryCount(const std::filesystem::path &folder)
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+} // namespace
+
+class TestSafeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorNumbers_data();
+    void errorNumbers();
+    void errorTexts_data();
+    void errorTexts();
+    void systemDescriptionHasNoStop();
+    void readsEveryByte();
+    void replaceLeavesOnlyTheNewFile();
+    void failedWriteKeepsOldFile();
+    void failedCreateKeepsOldFile();
+    void keepsPermissions();
+};
+
+void TestSafeFile::errorNumbers_data()
+{
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<FileStage>("stage");
+    QTest::addColumn<int>("code");
+
+#ifdef _WIN32
+    QTest::newRow("file not found") << 2 << FileStage::Open << 2;
+    QTest::newRow("path not found") << 3 << FileStage::Create << 3;
+    QTest::newRow("access denied") << 5 << FileStage::Create << 5;
+    QTest::newRow("sharing violation") << 32 << FileStage::Open << 32;
+    QTest::newRow("disk full") << 112 << FileStage::Write << 101;
+    QTest::newRow("handle disk full") << 39 << FileStage::Write << 101;
+#else
+    QTest::newRow("missing file, reading") << ENOENT << FileStage::Open << 2;
+    QTest::newRow("missing folder, creating") << ENOENT << FileStage::Create << 3;
+    QTest::newRow("file as folder, creating") << ENOTDIR << FileStage::Create << 3;
+    QTest::newRow("permission") << EACCES << FileStage::Create << 5;
+    QTest::newRow("not permitted") << EPERM << FileStage::Create << 5;
+    QTest::newRow("read-only file system") << EROFS << FileStage::Create << 5;
+    QTest::newRow("folder in the file's place") << EISDIR << FileStage::Open << 5;
+    QTest::newRow("process file limit") << EMFILE << FileStage::Open << 4;
+    QTest::newRow("system file limit") << ENFILE << FileStage::Create << 4;
+    QTest::newRow("no space") << ENOSPC << FileStage::Write << 101;
+    QTest::newRow("quota") << EDQUOT << FileStage::Close << 101;
+    QTest::newRow("file too large") << EFBIG << FileStage::Write << EFBIG;
+#endif
+}
+
+void TestSafeFile::errorNumbers()
+{
+    QFETCH(int, systemError);
+    QFETCH(FileStage, stage);
+    QFETCH(int, code);
+
+    QCOMPARE(calend::ioCodeFromSystemError(systemError, stage), code);
+}
+
+void TestSafeFile::errorTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<std::string>("text");
+
+    QTest::newRow("2") << 2 << std::string("File not found");
+    QTest::newRow("3") << 3 << std::string("Invalid filename");
+    QTest::newRow("4") << 4 << std::string("Too many open files");
+    QTest::newRow("5") << 5 << std::string("File access denied");
+    QTest::newRow("100") << 100 << std::string("Read beyond end of file");
+    QTest::newRow("101") << 101 << std::string("Disk full");
+    QTest::newRow("106") << 106 << std::string("Invalid numeric input");
+    QTest::newRow("other") << 32 << std::string("I/O error 32");
+}
+
+void TestSafeFile::errorTexts()
+{
+    QFETCH(int, code);
+    QFETCH(std::string, text);
+
+    QCOMPARE(calend::ioErrorText(code), text);
+    QCOMPARE(std::string(calend::IoError(code, FileStage::Read).what()), text);
+}
+
+void TestSafeFile::systemDescriptionHasNoStop()
+{
+    // The error box adds the full stop itself.
+    const std::string text = calend::systemErrorDescription(ENOENT);
+    QVERIFY(!text.empty());
+    QVERIFY(text.back() != '.' && text.back() != ' ' && text.back() != '\n' && text.back() != '\r');
+}
+
+void TestSafeFile::readsEveryByte()
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("bytes").toStdString();
+    const std::string bytes("a\0b\x1A\r\n\xA6\xFF", 8);
+    calend::replaceFileContents(file, bytes);
+    QCOMPARE(calend::readFileBytes(file), bytes);
+    calend::replaceFileContents(file, {});
+    QCOMPARE(calend::readFileBytes(file), std::string());
+}
+
+void TestSafeFile::replaceLeavesOnlyTheNewFile()
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("CALENDARIO_SITES.TXT").toStdString();
+    std::ofstream(file, std::ios::binary) << "old contents, longer than the new";
+    calend::replaceFileContents(file, "new");
+    QCOMPARE(contents(file), std::string("new"));
+    QCOMPARE(entryCount(folder.path().toStdString()), 1);
+}
+
+void TestSafeFile::failedWriteKeepsOldFile()
+{
+#ifdef _WIN32
+    QSKIP("needs a file size limit");
+#else
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("CALENDARIO_ANOTA.TXT").toStdString();
+    std::ofstream(file, std::ios::binary) << "saved";
+
+    // A file size limit makes the disk take part of the bytes, then refuse the rest.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    try {
+        calend::replaceFileContents(file, std::string(1000, 'x'));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QFAIL("no error");
+    } catch (const calend::IoError &error) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QCOMPARE(error.stage(), FileStage::Write);
+        QCOMPARE(error.systemError(), EFBIG);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(contents(file), std::string("saved"));
+    QCOMPARE(entryCount(folder.path().toStdString()), 1);
+#endif
+}
+
+void TestSafeFile::failedCreateKeepsOldFile()
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("CALENDARIO_EXEC.TXT").toStdString();
+    std::ofstream(file, std::ios::binary) << "saved";
+    // A folder where the new file would go: creating it fails even for root.
+    std::filesystem::path blocker = file;
+    blocker += ".tmp-" + std::to_string(QCoreApplication::applicationPid());
+    std::filesystem::create_directory(blocker);
+
+    try {
+        calend::replaceFileContents(file, "new");
+        QFAIL("no error");
+    } catch (const calend::IoError &error) {
+        QCOMPARE(error.stage(), FileStage::Create);
+        QCOMPARE(std::string(error.what()), std::string("File access denied"));
+    }
+    QCOMPARE(contents(file), std::string("saved"));
+    QCOMPARE(entryCount(folder.path().toStdString()), 2); // the file and the blocking folder
+}
+
+void TestSafeFile::keepsPermissions()
+{
+#ifdef _WIN32
+    QSKIP("POSIX permissions");
+#else
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("private").toStdString();
+    std::ofstream(file, std::ios::binary) << "old";
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    calend::replaceFileContents(file, "new");
+    QCOMPARE(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestSafeFile)
+#include "test_safe_file.moc"

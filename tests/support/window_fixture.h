@@ -1,0 +1,139 @@
+// A real main window over a temporary executable folder, with every outside
+// service recorded instead of performed.
+#pragma once
+
+#include "app/U_CALENDARIO.h"
+#include "system/shell_open.h"
+#include "widgets/cp1252.h"
+
+#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+struct RecordingShell : calend::ShellOpener
+{
+    QStringList opened;
+    void open(const QString &target) override { opened << target; }
+};
+
+struct ScriptedDialog : calend::FileOpenDialog
+{
+    bool confirm = false;
+    QString choice;
+    int shown = 0;
+    QString seenFileName, seenDir;
+    int seenFilter = 0;
+    bool execute(QWidget *) override
+    {
+        ++shown;
+        seenFileName = fileName;
+        seenDir = initialDir;
+        seenFilter = filterIndex;
+        if (confirm)
+            fileName = choice;
+        return confirm;
+    }
+};
+
+class WindowFixture
+{
+public:
+    WindowFixture()
+    {
+        shell = std::make_shared<RecordingShell>();
+        dialog = std::make_shared<ScriptedDialog>();
+    }
+
+    QString exeFolder() const { return dir.path(); }
+    QString dataFolder() const { return dir.path() + QStringLiteral("/CALEND/"); }
+    QString dataPath(const QString &name) const { return dataFolder() + name; }
+
+    // Writes a data file from Windows-1252 bytes (given as Latin-1/escaped literals).
+    void writeData(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(dataFolder());
+        QFile file(dataPath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray readData(const QString &name) const
+    {
+        QFile file(dataPath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Creates the window (running its creation steps) without showing it.
+    calend::TF_CALENDARIO &create()
+    {
+        calend::Environment env;
+        env.executableFolder = exeFolder();
+        env.executablePath = exeFolder() + QStringLiteral("/P_CALENDARIO");
+        env.showError = [this](QWidget *, const QString &message) {
+            errors << message;
+        };
+        env.shell = shell;
+        env.fileDialog = dialog;
+        env.today = [this] {
+            return today;
+        };
+        window = std::make_unique<calend::TF_CALENDARIO>(env);
+        return *window;
+    }
+
+    // Creates and shows the window as the program does, and lets the first
+    // display's show action run.
+    calend::TF_CALENDARIO &start()
+    {
+        create();
+        if (window->windowState() & Qt::WindowMinimized)
+            window->showMinimized();
+        else
+            window->show();
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    QTemporaryDir dir;
+    QDate today{2026, 12, 16};
+    QStringList errors;
+    std::shared_ptr<RecordingShell> shell;
+    std::shared_ptr<ScriptedDialog> dialog;
+    std::unique_ptr<calend::TF_CALENDARIO> window;
+};
+
+// A table file from cell texts, as the program writes them.
+inline QByteArray tableFile(int cols, const QList<QStringList> &rows)
+{
+    QByteArray bytes = QByteArray::number(cols) + "\r\n" + QByteArray::number(rows.size()) + "\r\n";
+    for (const QStringList &row : rows) {
+        for (int col = 0; col < cols; ++col)
+            bytes += QByteArray::fromStdString(calend::toCp1252(row.value(col))) + '\xA6';
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// A 6 x 6 settings file with the given cells set: {col, row, text}.
+struct SettingsCell
+{
+    int col;
+    int row;
+    QString text;
+};
+inline QByteArray settingsFile(const QList<SettingsCell> &cells)
+{
+    QList<QStringList> rows(6, QStringList(6));
+    for (const SettingsCell &cell : cells)
+        rows[cell.row][cell.col] = cell.text;
+    return tableFile(6, rows);
+}
+
+// Cell (col, row) of a table file's bytes.
+inline QString fileCell(const QByteArray &file, int col, int row)
+{
+    const QStringList lines = calend::fromCp1252(file.toStdString()).split(QStringLiteral("\r\n"));
+    return lines.value(row + 2).split(QChar(0xA6)).value(col);
+}

@@ -1,0 +1,114 @@
+// The grid widget over a cell table: what it shows, editing in place, and the
+// selection action.
+#include "storage/errors.h"
+#include "widgets/grid_model.h"
+#include "widgets/string_grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace calend;
+
+class TestStringGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheCurrentCountsAndKeepsHiddenCells()
+    {
+        StringGrid grid(2, 4, 1);
+        CellTable &table = grid.table();
+        table.setCell(1, 3, "kept");
+        table.setRowCount(2);
+        QCOMPARE(grid.model()->rowCount(), 2);
+        QCOMPARE(grid.model()->columnCount(), 2);
+        table.setRowCount(5);
+        QCOMPARE(grid.model()->rowCount(), 5);
+        QCOMPARE(grid.model()->index(3, 1).data().toString(), QStringLiteral("kept"));
+        table.setColCount(1);
+        QCOMPARE(grid.model()->columnCount(), 1);
+    }
+
+    void headingRowIsTheHeaderAndNotEditable()
+    {
+        StringGrid grid(2, 3, 1);
+        grid.table().setCell(0, 0, "T\xEDtulo");
+        QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Título"));
+        QVERIFY(grid.isRowHidden(0));
+        QVERIFY(!(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(grid.model()->flags(grid.model()->index(1, 0)) & Qt::ItemIsEditable);
+        // A grid cut to one row has no heading row left.
+        grid.table().setRowCount(1);
+        QCOMPARE(grid.table().fixedRows(), 0);
+        QVERIFY(!grid.isRowHidden(0));
+    }
+
+    void everyKeystrokeReachesTheCellAndTheSeparatorIsDropped()
+    {
+        StringGrid grid(2, 3, 1);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QModelIndex cell = grid.model()->index(1, 1);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = grid.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("ab"));
+        QCOMPARE(grid.table().cell(1, 1), std::string("ab"));
+        QTest::keyClicks(editor, QStringLiteral("¦c"));
+        QCOMPARE(grid.table().cell(1, 1), std::string("abc"));
+        QCOMPARE(editor->text(), QStringLiteral("abc"));
+        QCOMPARE(editor->cursorPosition(), 3);
+    }
+
+    void userSelectionRunsTheSelectAction()
+    {
+        StringGrid grid(2, 5, 1);
+        QList<QPoint> selected;
+        grid.setSelectAction([&](int col, int row) { selected << QPoint(col, row); });
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(3, 1)).center());
+        QCOMPARE(selected, QList<QPoint>{QPoint(1, 3)});
+        QCOMPARE(grid.table().currentRow(), 3);
+        // The program's own selection moves the view without running it twice.
+        grid.table().selectRow(2);
+        QCOMPARE(selected.size(), 2);
+        QCOMPARE(grid.currentIndex().row(), 2);
+    }
+
+    void columnWidths()
+    {
+        StringGrid grid(2, 2, 0);
+        QCOMPARE(grid.colWidth(1), StringGrid::kDefaultColWidth);
+        grid.setColWidth(1, 400);
+        QCOMPARE(grid.columnWidth(1), 400);
+        grid.table().setColCount(1);
+        QVERIFY_THROWS_EXCEPTION(Error, grid.setColWidth(1, 400));
+        try {
+            grid.setColWidth(-1, 10);
+            QFAIL("no error");
+        } catch (const Error &error) {
+            QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Grid index out of range"));
+        }
+        grid.setDefaultRowHeight(22);
+        QCOMPARE(grid.defaultRowHeight(), 22);
+    }
+
+    void aMillionRows()
+    {
+        StringGrid grid(2, 2, 1);
+        grid.table().setRowCount(1'000'000);
+        grid.table().setCell(1, 999'999, "last");
+        grid.resize(400, 300);
+        grid.show();
+        grid.scrollToBottom();
+        QCOMPARE(grid.model()->rowCount(), 1'000'000);
+        QVERIFY(grid.rowAt(grid.viewport()->height() - 1) > 999'000);
+    }
+};
+
+QTEST_MAIN(TestStringGrid)
+#include "test_string_grid.moc"

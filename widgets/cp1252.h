@@ -1,0 +1,18 @@
+// The one place where Windows-1252 bytes become QString and back. Every text the
+// program stores is Windows-1252; conversion happens here, at the widget edge.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace calend {
+
+// Every byte maps to a character; the five bytes the code page leaves undefined
+// (81, 8D, 8F, 90, 9D) map to the control characters of the same number.
+QString fromCp1252(std::string_view bytes);
+
+// A character outside the code page becomes "?".
+std::string toCp1252(const QString &text);
+
+} // namespace calend

@@ -1,0 +1,60 @@
+// A Qt model over a cell table. The table stays the only copy of the data, so
+// hidden cells keep their text and every program rule of the table holds.
+#pragma once
+
+#include "storage/cell_table.h"
+
+#include <QAbstractTableModel>
+
+namespace calend {
+
+class CellTableModel : public QAbstractTableModel, private CellTable::Listener
+{
+    Q_OBJECT
+
+public:
+    explicit CellTableModel(CellTable &table, QObject *parent = nullptr);
+    ~CellTableModel() override;
+
+    CellTable &table() { return table_; }
+    // Headings of a grid that has no heading row (only a handle for resizing columns).
+    void setColumnLabels(const QStringList &labels);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Column headings come from the first fixed row.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    void currentCellChanged(int col, int row);
+    void headingRowsChanged();
+    void tableReset();
+    void columnsChanged();
+
+private:
+    void countsAboutToChange(int newCols, int newRows) override;
+    void countsChanged(int oldCols, int oldRows) override;
+    void aboutToReset() override;
+    void reset() override;
+    void cellsChanged(int firstRow, int lastRow) override;
+    void currentChanged(int col, int row) override;
+    void fixedRowsChanged() override;
+
+    enum class Pending
+    {
+        None,
+        InsertRows,
+        RemoveRows,
+        InsertColumns,
+        RemoveColumns
+    };
+
+    CellTable &table_;
+    QStringList columnLabels_;
+    Pending pending_ = Pending::None;
+};
+
+} // namespace calend

@@ -1,0 +1,56 @@
+// A grid of text cells over a cell table: the program's lists, annotations and
+// settings are shown and edited in place here. The first fixed row is drawn as
+// the column headings.
+#pragma once
+
+#include "storage/cell_table.h"
+
+#include <QTableView>
+#include <vector>
+
+namespace calend {
+
+class CellTableModel;
+
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit StringGrid(int cols = 5, int rows = 5, int fixedRows = 1, QWidget *parent = nullptr);
+    ~StringGrid() override;
+
+    CellTable &table() { return table_; }
+    const CellTable &table() const { return table_; }
+    CellTableModel *cellModel() const { return model_; }
+
+    // Throws Error("Grid index out of range") for a column outside the grid.
+    void setColWidth(int col, int width);
+    int colWidth(int col) const;
+
+    void setDefaultRowHeight(int height);
+    int defaultRowHeight() const;
+
+    // Headings for a grid without a heading row; an empty list hides the header.
+    void setColumnLabels(const QStringList &labels);
+
+    void setSelectAction(CellTable::SelectAction action) { table_.setSelectAction(std::move(action)); }
+
+    static constexpr int kDefaultColWidth = 64;
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void followTableCurrent();
+    void applyHeadingRows();
+    void applyColumnWidths();
+    void rememberColumnWidth(int col, int width);
+
+    CellTable table_;
+    CellTableModel *model_;
+    std::vector<int> colWidths_;
+    bool syncing_ = false;
+};
+
+} // namespace calend

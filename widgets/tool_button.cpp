@@ -1,0 +1,35 @@
+#include "tool_button.h"
+
+#include <QFrame>
+#include <QToolButton>
+
+namespace calend {
+
+QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &hint, const QIcon &icon,
+                            const QRect &geometry, bool flat)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
+    button->setAutoRaise(flat);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QFrame *makeButtonBar(QWidget *parent, const char *name, int height)
+{
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setFrameShadow(QFrame::Raised);
+    bar->setFixedHeight(height);
+    bar->setMinimumWidth(0);
+    bar->setAutoFillBackground(true);
+    return bar;
+}
+
+} // namespace calend

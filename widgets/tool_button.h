@@ -1,0 +1,21 @@
+// The program's picture buttons: a fixed place, a hint shown on hover that is
+// also the accessible name, and flat or raised.
+#pragma once
+
+#include <QIcon>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QToolButton;
+class QWidget;
+
+namespace calend {
+
+QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &hint, const QIcon &icon,
+                            const QRect &geometry, bool flat = true);
+
+// A button bar along the top of a page or window.
+QFrame *makeButtonBar(QWidget *parent, const char *name, int height);
+
+} // namespace calend
