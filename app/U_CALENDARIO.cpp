@@ -284,6 +284,7 @@ void TF_CALENDARIO::runFirstDisplay()
     firstDisplayQueued_ = true;
     // After the window system has placed the window, so the frame is known.
     QTimer::singleShot(0, this, [this] {
+        followFrameExtent();
         firstDisplayDone_ = true;
         PC_GERAL->setDisplayed(true);
         PC_GERAL->runActiveShowAction();
@@ -313,26 +314,80 @@ int TF_CALENDARIO::windowHeight() const
 
 void TF_CALENDARIO::setWindowTop(int top)
 {
-    move(frameGeometry().left(), top);
+    QRect outer = frameGeometry();
+    outer.moveTop(top);
+    setOuterGeometry(outer);
 }
 
 void TF_CALENDARIO::setWindowLeft(int left)
 {
-    move(left, frameGeometry().top());
+    QRect outer = frameGeometry();
+    outer.moveLeft(left);
+    setOuterGeometry(outer);
 }
 
 void TF_CALENDARIO::setWindowWidth(int width)
 {
-    if (isMaximized())
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-    resize(std::max(1, width - (frameGeometry().width() - geometry().width())), geometry().height());
+    QRect outer = frameGeometry();
+    outer.setWidth(width);
+    setOuterGeometry(outer);
 }
 
 void TF_CALENDARIO::setWindowHeight(int height)
 {
+    QRect outer = frameGeometry();
+    outer.setHeight(height);
+    setOuterGeometry(outer);
+}
+
+namespace {
+
+QMargins frameExtent(const QWidget &window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+} // namespace
+
+void TF_CALENDARIO::setOuterGeometry(const QRect &outer)
+{
     if (isMaximized())
         setWindowState(windowState() & ~Qt::WindowMaximized);
-    resize(geometry().width(), std::max(1, height - (frameGeometry().height() - geometry().height())));
+    const QMargins frame = frameExtent(*this);
+    QRect client = outer.marginsRemoved(frame);
+    client.setSize(client.size().expandedTo(QSize(1, 1)));
+    setGeometry(client);
+    if (frame.isNull())
+        pendingOuter_ = outer;
+}
+
+// Where the frame is only known once the window manager has framed the window,
+// the outer geometry asked for before is applied again with the real frame.
+void TF_CALENDARIO::followFrameExtent()
+{
+    const QMargins frame = frameExtent(*this);
+    if (frame == knownFrame_)
+        return;
+    knownFrame_ = frame;
+    if (!pendingOuter_ || frame.isNull() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QRect outer = *std::exchange(pendingOuter_, std::nullopt);
+    setGeometry(outer.marginsRemoved(frame));
+}
+
+void TF_CALENDARIO::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    followFrameExtent();
+}
+
+void TF_CALENDARIO::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    followFrameExtent();
 }
 
 // A window stored on a screen that is gone would be out of reach: bring it back

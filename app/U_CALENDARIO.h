@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <QMainWindow>
+#include <QMargins>
 
 class QAction;
 class QCheckBox;
@@ -207,6 +208,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
@@ -219,12 +222,18 @@ private:
     void showPage(QWidget *page);
     void runFirstDisplay();
     void keepOnScreen();
+    void setOuterGeometry(const QRect &outer);
+    void followFrameExtent();
 
     Environment env_;
     std::unique_ptr<LinkList> sites_;
     std::unique_ptr<LinkList> exec_;
     bool firstDisplayDone_ = false;
     bool firstDisplayQueued_ = false;
+    // The outer geometry asked for before the window system told the frame's
+    // extent; applied again once it is known.
+    std::optional<QRect> pendingOuter_;
+    QMargins knownFrame_;
 };
 
 // The one window of the program.
