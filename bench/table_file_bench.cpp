@@ -204,14 +204,10 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
+        // Medians of the repetitions: other work on the machine comes and goes.
         for (const Run &run : runs) {
-            // The least disturbed repetition: other work on the machine only adds time.
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string &name = run.run_name.function_name;
-            const double seconds = run.GetAdjustedRealTime();
-            if (!seconds_.count(name) || seconds < seconds_[name])
-                seconds_[name] = seconds;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -239,12 +235,12 @@ private:
 
 } // namespace
 
-BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(LerTabela)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(LerTabelaNewGrid)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(WriteFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(DurableWriteFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(GraTabela)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(LerTabela)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(LerTabelaNewGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(WriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(DurableWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(GraTabela)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(MillionRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

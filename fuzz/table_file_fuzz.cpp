@@ -23,6 +23,8 @@ namespace {
 
 using calend::CellTable;
 
+constexpr std::int64_t kMaxCheckedCells = 1'000'000;
+
 void check(bool condition, const char *what)
 {
     if (!condition) {
@@ -176,12 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     calend::SEPARADOR = "\xA6";
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
 
-    // The same starting fields for both readers, with leftovers a count of 0 must clear.
-    calend::CAMPOS.fill("left");
-    CellTable expected = usedGrid();
-    const bool expectedOk = readSlowly(expected, bytes);
-    const std::array<std::string, calend::kCamposSize> expectedFields = calend::CAMPOS;
-
+    // Both readers start from the same fields, with leftovers a count of 0 must clear.
     calend::CAMPOS.fill("left");
     CellTable grid = usedGrid();
     bool ok = true;
@@ -191,11 +188,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(error.code() == calend::kInvalidNumericInput, "only bad counts fail");
         ok = false;
     }
-    check(ok == expectedOk, "same success");
-    checkSame(grid, expected);
-    if (ok)
-        check(calend::CAMPOS == expectedFields, "fields left as a line-by-line split leaves them");
     checkInvariants(grid);
+    // Huge grids from tiny files only test the bounds, which the unit tests cover; the
+    // cell by cell checks would make them too slow to fuzz.
+    if (static_cast<std::int64_t>(grid.colCount()) * grid.rowCount() > kMaxCheckedCells)
+        return 0;
+    const std::array<std::string, calend::kCamposSize> fields = calend::CAMPOS;
+
+    calend::CAMPOS.fill("left");
+    CellTable expected = usedGrid();
+    check(readSlowly(expected, bytes) == ok, "same success");
+    checkSame(grid, expected);
+    check(calend::CAMPOS == fields, "fields left as a line-by-line split leaves them");
     if (ok)
         checkRoundTrip(grid);
     return 0;

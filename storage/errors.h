@@ -14,7 +14,8 @@ public:
 };
 
 // The classic runtime numbers of the text-file routines.
-enum IoCode : int {
+enum IoCode : int
+{
     kFileNotFound = 2,
     kInvalidFilename = 3,
     kTooManyOpenFiles = 4,
@@ -26,7 +27,14 @@ enum IoCode : int {
 
 // Which step of a file operation failed; decides how an OS error is numbered
 // (a missing path is "File not found" when reading, "Invalid filename" when creating).
-enum class FileStage { Open, Create, Read, Write, Close };
+enum class FileStage
+{
+    Open,
+    Create,
+    Read,
+    Write,
+    Close
+};
 
 // A table-file input/output failure. what() is the message for `code`.
 class IoError : public Error

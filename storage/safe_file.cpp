@@ -7,6 +7,9 @@
 #include <string>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -202,15 +205,23 @@ std::string readFileBytes(const std::filesystem::path &file)
 
 void replaceFileContents(const std::filesystem::path &file, std::string_view bytes)
 {
+    // A file the user made read-only is not replaced behind their back, even by
+    // an account that permissions do not bind.
+    struct stat old
+    {};
+    const bool exists = ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (exists && (old.st_mode & 0222) == 0)
+        fail(FileStage::Create, EACCES);
+    if (exists && ::access(file.c_str(), W_OK) != 0)
+        fail(FileStage::Create, errno);
+
     TemporaryFile temp{-1, temporaryPathFor(file)};
     temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (temp.fd < 0)
         fail(FileStage::Create, errno);
 
     // The new file keeps the old one's permissions.
-    struct stat old
-    {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (exists)
         (void)::fchmod(temp.fd, old.st_mode & 07777);
 
     std::size_t written = 0;

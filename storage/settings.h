@@ -18,7 +18,16 @@ inline constexpr const char *kSettingsFileName = "CALENDARIO_SISTEMA.TXT";
 inline constexpr const char *kDefaultFontName = "MS Sans Serif";
 
 // The pages of the page control, in page order.
-enum class Page { Calend, Nota, Site, Exec, Anota, Param, Sistema };
+enum class Page
+{
+    Calend,
+    Nota,
+    Site,
+    Exec,
+    Anota,
+    Param,
+    Sistema
+};
 
 // The parameter folder: the executable's folder (with or without a trailing
 // separator) + "CALEND" + the native separator.

@@ -48,6 +48,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void failedCreateKeepsOldFile();
     void keepsPermissions();
+    void readOnlyFileIsNotReplaced();
 };
 
 void TestSafeFile::errorNumbers_data()
@@ -205,6 +206,28 @@ void TestSafeFile::keepsPermissions()
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     calend::replaceFileContents(file, "new");
     QCOMPARE(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
+}
+
+void TestSafeFile::readOnlyFileIsNotReplaced()
+{
+#ifdef _WIN32
+    QSKIP("POSIX permissions");
+#else
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("CALENDARIO_NOTAS.TXT").toStdString();
+    std::ofstream(file, std::ios::binary) << "old";
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        calend::replaceFileContents(file, "new");
+        QFAIL("no error");
+    } catch (const calend::IoError &error) {
+        QCOMPARE(error.stage(), FileStage::Create);
+        QCOMPARE(std::string(error.what()), std::string("File access denied"));
+    }
+    QCOMPARE(contents(file), std::string("old"));
+    QCOMPARE(entryCount(folder.path().toStdString()), 1);
 #endif
 }
 

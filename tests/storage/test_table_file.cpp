@@ -224,7 +224,12 @@ void TestTableFile::fileErrors_data()
     QTest::addColumn<std::string>("message");
 
     QTest::newRow("missing file") << "missing" << false << 2 << std::string("File not found");
+#ifdef _WIN32
+    // Windows tells a missing folder from a missing file.
+    QTest::newRow("missing folder, reading") << "no folder" << false << 3 << std::string("Invalid filename");
+#else
     QTest::newRow("missing folder, reading") << "no folder" << false << 2 << std::string("File not found");
+#endif
     QTest::newRow("missing folder, writing") << "no folder" << true << 3 << std::string("Invalid filename");
     QTest::newRow("read-only folder") << "read-only" << true << 5 << std::string("File access denied");
     QTest::newRow("folder in the file's place, reading")
@@ -248,7 +253,9 @@ void TestTableFile::fileErrors()
         std::filesystem::create_directory(file);
         writeBytes(file / "inside.txt", "keep");
     } else if (situation == "read-only") {
-#ifndef _WIN32
+#ifdef _WIN32
+        QSKIP("Windows lets files be created in read-only folders");
+#else
         if (geteuid() == 0)
             QSKIP("root writes into read-only folders");
 #endif
