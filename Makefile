@@ -21,6 +21,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@for step in tools/sanitize.sh tools/fuzz.sh tools/tidy.sh; do \
+	    if [ -x $$step ]; then $$step || exit 1; fi; \
+	done
 
 bench: build
 	$(BUILD)/bench/table_file_bench

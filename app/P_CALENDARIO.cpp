@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(calend::glyphIcon(calend::Glyph::Calendar));
 
     calend::TF_CALENDARIO window(calend::Environment::desktop());
-    if (window.windowState() & Qt::WindowMinimized)
+    if (window.startsMinimized())
         window.showMinimized();
     else
         window.show();

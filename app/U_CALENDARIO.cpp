@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -62,16 +63,12 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
 
     createControls();
     connectHandlers();
-    // The platform window exists from here on, so the frame's extent is known
-    // wherever the window system tells it before the window is shown.
-    create();
 
-    // As designed: place, outer size and the minimized state.
+    // As designed: place and outer size; minimized (startsMinimized_).
     setWindowLeft(448);
     setWindowTop(242);
     setWindowHeight(334);
     setWindowWidth(607);
-    setWindowState(Qt::WindowMinimized);
 
     guard([this] { FormCreate(); });
 }
@@ -172,7 +169,7 @@ void TF_CALENDARIO::LER_SISTEMA()
     setWindowHeight(geometry.height);
     keepOnScreen();
     if (!CB_MINIMIZE->isChecked())
-        setWindowState(Qt::WindowNoState);
+        startsMinimized_ = false;
 }
 
 void TF_CALENDARIO::GRA_SISTEMA()
@@ -266,6 +263,7 @@ void TF_CALENDARIO::closeEvent(QCloseEvent *event)
 void TF_CALENDARIO::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    followFrameExtent();
     if (!isMinimized())
         runFirstDisplay();
 }
@@ -273,8 +271,10 @@ void TF_CALENDARIO::showEvent(QShowEvent *event)
 void TF_CALENDARIO::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized())
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) {
+        followFrameExtent();
         runFirstDisplay();
+    }
 }
 
 void TF_CALENDARIO::runFirstDisplay()
@@ -283,6 +283,7 @@ void TF_CALENDARIO::runFirstDisplay()
         return;
     firstDisplayQueued_ = true;
     // After the window system has placed the window, so the frame is known.
+    watchFrameExtent();
     QTimer::singleShot(0, this, [this] {
         followFrameExtent();
         firstDisplayDone_ = true;
@@ -352,30 +353,42 @@ QMargins frameExtent(const QWidget &window)
 
 } // namespace
 
+// The place is the frame's: the window manager puts the frame's corner there. The
+// size is the frame's too, which needs the frame's extent; a window manager tells it
+// only once it has framed the window, so until then the size is applied again.
 void TF_CALENDARIO::setOuterGeometry(const QRect &outer)
 {
     if (isMaximized())
         setWindowState(windowState() & ~Qt::WindowMaximized);
     const QMargins frame = frameExtent(*this);
-    QRect client = outer.marginsRemoved(frame);
-    client.setSize(client.size().expandedTo(QSize(1, 1)));
-    setGeometry(client);
-    if (frame.isNull())
-        pendingOuter_ = outer;
+    move(outer.topLeft());
+    resize(outer.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
+    pendingOuter_ = frame.isNull() ? std::optional<QRect>(outer) : std::nullopt;
 }
 
-// Where the frame is only known once the window manager has framed the window,
-// the outer geometry asked for before is applied again with the real frame.
 void TF_CALENDARIO::followFrameExtent()
 {
     const QMargins frame = frameExtent(*this);
-    if (frame == knownFrame_)
-        return;
-    knownFrame_ = frame;
     if (!pendingOuter_ || frame.isNull() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         return;
     const QRect outer = *std::exchange(pendingOuter_, std::nullopt);
-    setGeometry(outer.marginsRemoved(frame));
+    move(outer.topLeft());
+    resize(outer.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
+}
+
+// No event says when the window manager has framed the window, so look for the
+// frame for a short while after the first display.
+void TF_CALENDARIO::watchFrameExtent()
+{
+    auto *watch = new QTimer(this);
+    watch->setInterval(20);
+    const QDeadlineTimer deadline(2000);
+    connect(watch, &QTimer::timeout, this, [this, watch, deadline] {
+        followFrameExtent();
+        if (!pendingOuter_ || deadline.hasExpired())
+            watch->deleteLater();
+    });
+    watch->start();
 }
 
 void TF_CALENDARIO::moveEvent(QMoveEvent *event)

@@ -189,6 +189,12 @@ public:
     std::optional<Page> activePage() const;
     QWidget *pageWidget(Page page) const;
 
+    // The window state it is created in: minimized as designed, normal once the
+    // settings are read without the start-minimized option. (Kept apart from the
+    // window's own state: a hidden window asked to be minimized before it is
+    // shown is mapped normal by some window managers.)
+    bool startsMinimized() const { return startsMinimized_; }
+
     const Environment &environment() const { return env_; }
     std::filesystem::path dataFile(const char *name) const;
 
@@ -224,16 +230,17 @@ private:
     void keepOnScreen();
     void setOuterGeometry(const QRect &outer);
     void followFrameExtent();
+    void watchFrameExtent();
 
     Environment env_;
     std::unique_ptr<LinkList> sites_;
     std::unique_ptr<LinkList> exec_;
+    bool startsMinimized_ = true;
     bool firstDisplayDone_ = false;
     bool firstDisplayQueued_ = false;
-    // The outer geometry asked for before the window system told the frame's
+    // The outer geometry asked for before the window manager told the frame's
     // extent; applied again once it is known.
     std::optional<QRect> pendingOuter_;
-    QMargins knownFrame_;
 };
 
 // The one window of the program.

@@ -1,6 +1,7 @@
 #include "annotations_page.h"
 
 #include "app/U_CALENDARIO.h"
+#include "pages/row_edits.h"
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
 #include "widgets/cp1252.h"
@@ -114,9 +115,7 @@ void TF_CALENDARIO::M_ANOTAChange()
 
 void TF_CALENDARIO::BU_ANOTA_MAISClick()
 {
-    CellTable &table = GRID_ANOTA->table();
-    table.setRowCount(table.rowCount() + 1);
-    table.clearRow(table.rowCount() - 1);
+    appendEmptyRow(GRID_ANOTA->table());
 }
 
 void TF_CALENDARIO::BU_ANOTA_SOBEClick()
@@ -124,10 +123,7 @@ void TF_CALENDARIO::BU_ANOTA_SOBEClick()
     CellTable &table = GRID_ANOTA->table();
     if (LINHA_ANOTA < 1 || LINHA_ANOTA >= table.rowCount())
         return;
-    const std::string upper = table.rowText(LINHA_ANOTA - 1);
-    const std::string lower = table.rowText(LINHA_ANOTA);
-    table.setRowText(LINHA_ANOTA - 1, lower);
-    table.setRowText(LINHA_ANOTA, upper);
+    exchangeRows(table, LINHA_ANOTA - 1);
     LINHA_ANOTA = LINHA_ANOTA - 1;
     table.selectRow(LINHA_ANOTA);
 }
@@ -137,10 +133,7 @@ void TF_CALENDARIO::BU_ANOTA_DESCEClick()
     CellTable &table = GRID_ANOTA->table();
     if (LINHA_ANOTA < 0 || LINHA_ANOTA > table.rowCount() - 2)
         return;
-    const std::string upper = table.rowText(LINHA_ANOTA);
-    const std::string lower = table.rowText(LINHA_ANOTA + 1);
-    table.setRowText(LINHA_ANOTA, lower);
-    table.setRowText(LINHA_ANOTA + 1, upper);
+    exchangeRows(table, LINHA_ANOTA);
     LINHA_ANOTA = LINHA_ANOTA + 1;
     table.selectRow(LINHA_ANOTA);
 }

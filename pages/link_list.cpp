@@ -1,6 +1,7 @@
 #include "link_list.h"
 
 #include "app/U_CALENDARIO.h"
+#include "pages/row_edits.h"
 #include "storage/table_file.h"
 #include "system/shell_open.h"
 #include "widgets/cp1252.h"
@@ -87,27 +88,14 @@ void LinkList::show()
 
 void LinkList::addRow()
 {
-    CellTable &table = grid_.table();
-    table.setRowCount(table.rowCount() + 1);
-    table.clearRow(table.rowCount() - 1);
-}
-
-// Exchanges rows `upper` and `upper` + 1 through their row text, so empty cells
-// come back as a single space.
-void LinkList::exchangeRows(int upper)
-{
-    CellTable &table = grid_.table();
-    const std::string upperText = table.rowText(upper);
-    const std::string lowerText = table.rowText(upper + 1);
-    table.setRowText(upper, lowerText);
-    table.setRowText(upper + 1, upperText);
+    appendEmptyRow(grid_.table());
 }
 
 void LinkList::moveUp()
 {
     if (row_ < 2 || !isEntryRow(row_))
         return;
-    exchangeRows(row_ - 1);
+    exchangeRows(grid_.table(), row_ - 1);
     row_ = row_ - 1;
     grid_.table().selectRow(row_);
 }
@@ -116,7 +104,7 @@ void LinkList::moveDown()
 {
     if (!isEntryRow(row_) || row_ > grid_.table().rowCount() - 2)
         return;
-    exchangeRows(row_);
+    exchangeRows(grid_.table(), row_);
     row_ = row_ + 1;
     grid_.table().selectRow(row_);
 }

@@ -39,7 +39,6 @@ public:
 
 private:
     bool isEntryRow(int row) const;
-    void exchangeRows(int upper);
 
     TF_CALENDARIO &window_;
     StringGrid &grid_;

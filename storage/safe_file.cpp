@@ -68,6 +68,21 @@ struct TemporaryFile
     }
 };
 
+// Opens the old file the way replacing it needs (writing and deleting, sharing
+// everything), so a file that another program holds open fails as a sharing
+// violation (32), the number users know, rather than as the rename's "access denied".
+// Returns the failure's error number, 0 when the file may be replaced.
+DWORD replaceBlocker(const std::filesystem::path &file)
+{
+    HANDLE probe = CreateFileW(file.c_str(), GENERIC_WRITE | DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    CloseHandle(probe);
+    return 0;
+}
+
 } // namespace
 
 std::string readFileBytes(const std::filesystem::path &file)
@@ -103,6 +118,18 @@ std::string readFileBytes(const std::filesystem::path &file)
 
 void replaceFileContents(const std::filesystem::path &file, std::string_view bytes)
 {
+    // A file the user made read-only is not replaced behind their back (the rename
+    // alone would not refuse everywhere), nor is a folder in the file's place.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        fail(FileStage::Create, ERROR_ACCESS_DENIED);
+    if (exists) {
+        const DWORD blocker = replaceBlocker(file);
+        if (blocker != 0 && blocker != ERROR_FILE_NOT_FOUND)
+            fail(FileStage::Create, static_cast<int>(blocker));
+    }
+
     TemporaryFile temp{INVALID_HANDLE_VALUE, temporaryPathFor(file)};
     temp.handle = CreateFileW(temp.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -125,8 +152,13 @@ void replaceFileContents(const std::filesystem::path &file, std::string_view byt
     temp.handle = INVALID_HANDLE_VALUE;
     if (!CloseHandle(handle))
         fail(FileStage::Close, static_cast<int>(GetLastError()));
-    if (!MoveFileExW(temp.path.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        fail(FileStage::Create, static_cast<int>(GetLastError()));
+    if (!MoveFileExW(temp.path.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = GetLastError();
+        // Opened by another program since the check above: say so, as the check would have.
+        if (error == ERROR_ACCESS_DENIED && replaceBlocker(file) == ERROR_SHARING_VIOLATION)
+            error = ERROR_SHARING_VIOLATION;
+        fail(FileStage::Create, static_cast<int>(error));
+    }
     temp.kept = true;
 }
 

@@ -136,20 +136,19 @@ private slots:
                     settingsFile({{0, 0, QStringLiteral("12-3")}, {4, 0, QStringLiteral("NOTAS")}}));
         TF_CALENDARIO &w = f.create();
         QCOMPARE(f.errors, QStringList{QStringLiteral("'12-3' is not a valid integer value")});
-        QVERIFY(w.windowState() & Qt::WindowMinimized);
-        // Checked before showing: the headless platform moves minimized windows.
+        QVERIFY(w.startsMinimized());
+        QCOMPARE(w.PC_GERAL->activePage(), nullptr);
+        QCOMPARE(w.LINHA_SITE, 0);
+        QCOMPARE(w.GRID_SITES->colWidth(0), StringGrid::kDefaultColWidth);
+        // Restored by the user, it has its designed place and size and shows no
+        // page until one is chosen. (Shown normal at once: the headless platform
+        // moves minimized windows about.)
+        w.showNormal();
+        QCoreApplication::processEvents();
         QCOMPARE(w.windowLeft(), 448);
         QCOMPARE(w.windowTop(), 242);
         QCOMPARE(w.windowWidth(), 607);
         QCOMPARE(w.windowHeight(), 334);
-        QCOMPARE(w.PC_GERAL->activePage(), nullptr);
-        QCOMPARE(w.LINHA_SITE, 0);
-        QCOMPARE(w.GRID_SITES->colWidth(0), StringGrid::kDefaultColWidth);
-        w.showMinimized();
-        QCoreApplication::processEvents();
-        // Restored, it shows no page until one is chosen.
-        w.showNormal();
-        QCoreApplication::processEvents();
         QCOMPARE(w.PC_GERAL->activePage(), nullptr);
         w.BU_NOTAS->click();
         QCOMPARE(w.PC_GERAL->activePage(), w.TS_NOTA);
@@ -161,7 +160,7 @@ private slots:
         f.writeData(QStringLiteral("CALENDARIO_SISTEMA.TXT"), "six\r\nsix\r\n");
         TF_CALENDARIO &w = f.start();
         QCOMPARE(f.errors, QStringList{QStringLiteral("Invalid numeric input")});
-        QVERIFY(w.windowState() & Qt::WindowMinimized);
+        QVERIFY(w.startsMinimized());
         // The next save replaces the bad file with the grid as it stands.
         QVERIFY(w.close());
         const QByteArray saved = f.readData(QStringLiteral("CALENDARIO_SISTEMA.TXT"));
@@ -177,7 +176,7 @@ private slots:
         f.writeData(QStringLiteral("CALENDARIO_SITES.TXT"),
                     tableFile(2, {{}, {QStringLiteral("a"), QStringLiteral("b")}}));
         TF_CALENDARIO &w = f.start();
-        QVERIFY(w.windowState() & Qt::WindowMinimized);
+        QVERIFY(w.startsMinimized());
         QCOMPARE(w.GRID_SITES->table().cell(1, 1), std::string());
         w.showNormal();
         QCoreApplication::processEvents();

@@ -88,7 +88,7 @@ public:
     calend::TF_CALENDARIO &start()
     {
         create();
-        if (window->windowState() & Qt::WindowMinimized)
+        if (window->startsMinimized())
             window->showMinimized();
         else
             window->show();

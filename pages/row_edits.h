@@ -1,0 +1,25 @@
+// Row edits shared by the launch lists and the annotations.
+#pragma once
+
+#include "storage/cell_table.h"
+
+namespace calend {
+
+// A new last row, cleared, so text left there by an earlier, longer list does not come back.
+inline void appendEmptyRow(CellTable &table)
+{
+    table.setRowCount(table.rowCount() + 1);
+    table.clearRow(table.rowCount() - 1);
+}
+
+// The move buttons exchange two neighbouring rows through their row text, so
+// cells that were empty come back as " ".
+inline void exchangeRows(CellTable &table, int upper)
+{
+    const std::string upperText = table.rowText(upper);
+    const std::string lowerText = table.rowText(upper + 1);
+    table.setRowText(upper, lowerText);
+    table.setRowText(upper + 1, upperText);
+}
+
+} // namespace calend

@@ -1,0 +1,524 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program.
+#
+#   run_e2e.sh PATH/TO/P_CALENDARIO
+#
+# Each scenario copies the executable into a fresh folder, writes the data files
+# it needs into the "CALEND" folder beside it (Windows-1252, cells followed by
+# byte A6, lines ending in CR LF), starts it on a virtual X display managed by
+# openbox, drives it with the mouse and the keyboard through xdotool, waits for
+# it to end and compares the files it left byte for byte.
+#
+# Prints one PASS or FAIL line per scenario and then "N passed, M failed".
+# Exit status: 0 when all pass, 1 when one fails, 77 when a tool is missing.
+#
+# E2E_MENU_BAR_HEIGHT overrides the menu bar height (pixels) used to find the
+# toolbar; the default hits the buttons for any menu bar from 4 to 30 pixels.
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# ---------------------------------------------------------------------------
+# Outside the display: check the tools and start again under xvfb-run.
+if [ "${1:-}" != "--inside" ]; then
+    exe=${1:?usage: run_e2e.sh PATH/TO/P_CALENDARIO}
+    if [ ! -x "$exe" ]; then
+        echo "not an executable: $exe"
+        exit 1
+    fi
+    for tool in xvfb-run xauth Xvfb openbox xdotool xwininfo xprop setsid timeout cmp od; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+    exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
+
+    # Everything below runs in a session of its own with its temporary files
+    # (xvfb-run's included) in one folder, so that an interrupted run still
+    # takes down the display, the window manager and the program, and leaves
+    # no files behind.
+    root=$(mktemp -d "${TMPDIR:-/tmp}/calend-e2e.XXXXXX")
+    group=""
+    finish() {
+        if [ -n "$group" ]; then
+            kill -TERM -- "-$group" 2>/dev/null
+            wait "$group" 2>/dev/null
+        fi
+        rm -rf "$root"
+    }
+    trap finish EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+    TMPDIR=$root setsid xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash "${BASH_SOURCE[0]}" --inside "$exe" &
+    group=$!
+    wait "$group"
+    status=$?
+    exit "$status"
+fi
+
+# ---------------------------------------------------------------------------
+# Inside the display.
+exe=$2
+export LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb          # the real X11 platform, never offscreen
+unset QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/calend-e2e.XXXXXX")
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+wm_pid=""
+prog_pid=""
+
+cleanup() {
+    if [ -n "$prog_pid" ]; then
+        kill "$prog_pid" 2>/dev/null
+        wait "$prog_pid" 2>/dev/null
+    fi
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds
+# (status 0) or the time is up (status 1).
+poll() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit + 1))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+}
+
+# ---------------------------------------------------------------------------
+# The window manager.
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+if ! poll 10 wm_ready; then
+    echo "FAIL: openbox did not start"
+    cat "$work/openbox.log"
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+
+# ---------------------------------------------------------------------------
+# The program.
+
+start_program() {
+    settings_stamp=$(settings_mtime)
+    (cd "$scen_dir" && exec ./P_CALENDARIO) >"$scen_dir/program.log" 2>&1 &
+    prog_pid=$!
+}
+
+settings_mtime() { stat -c %y "$data/CALENDARIO_SISTEMA.TXT" 2>/dev/null; }
+
+settings_saved() {
+    local now
+    now=$(settings_mtime) && [ "$now" != "$settings_stamp" ]
+}
+
+# The first display of the window saves the settings (the page's show action);
+# waits for that save.
+wait_first_display() {
+    if ! poll 10 settings_saved; then
+        fail "the settings were not saved when the window was first shown"
+        return 1
+    fi
+}
+
+program_ended() {
+    ! kill -0 "$prog_pid" 2>/dev/null ||
+        grep -q '^State:[[:space:]]*Z' "/proc/$prog_pid/status" 2>/dev/null
+}
+
+stop_program() {
+    kill "$prog_pid" 2>/dev/null
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+}
+
+# The main window, mapped or not: "F_CALENDARIO - V: 18/10/2021", to which the
+# window manager may append the application title.
+find_main_window() {
+    xdotool search --all --pid "$prog_pid" --name '^F_CALENDARIO - V: 18/10/2021' 2>/dev/null | head -n1
+}
+
+# The state the window manager gave a window: Normal, Iconic, or empty while
+# it does not manage it.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'; }
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+main_window_managed() {
+    WIN=$(find_main_window)
+    [ -n "$WIN" ] && [ -n "$(wm_state "$WIN")" ]
+}
+
+# Waits until the main window is managed by the window manager; sets WIN.
+wait_main_window() {
+    WIN=""
+    if ! poll 10 main_window_managed; then
+        fail "the main window did not appear"
+        return 1
+    fi
+}
+
+activate() { timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
+
+# Outer place and size of a window, frame included: "left top width height".
+outer_geometry() {
+    local info ext x y w h l=0 r=0 t=0 b=0
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(sed -n 's/^[[:space:]]*Absolute upper-left X:[[:space:]]*//p' <<<"$info")
+    y=$(sed -n 's/^[[:space:]]*Absolute upper-left Y:[[:space:]]*//p' <<<"$info")
+    w=$(sed -n 's/^[[:space:]]*Width:[[:space:]]*//p' <<<"$info")
+    h=$(sed -n 's/^[[:space:]]*Height:[[:space:]]*//p' <<<"$info")
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.*= *//p' | tr -d ' ')
+    if [ -n "$ext" ]; then
+        IFS=, read -r l r t b <<<"$ext"
+    fi
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+outer_size_is() {
+    local g
+    g=$(outer_geometry "$WIN") || return 1
+    set -- $g
+    [ "$3" = "$want_w" ] && [ "$4" = "$want_h" ]
+}
+
+# expect_outer_size WIDTH HEIGHT WHAT
+expect_outer_size() {
+    want_w=$1 want_h=$2
+    if ! poll 10 outer_size_is; then
+        fail "$3: outer size $(outer_geometry "$WIN" | cut -d' ' -f3,4 | tr ' ' x), expected ${1}x$2"
+        return 1
+    fi
+}
+
+is_maximized() {
+    local s
+    s=$(xprop -id "$WIN" _NET_WM_STATE 2>/dev/null)
+    [[ $s == *_NET_WM_STATE_MAXIMIZED_VERT* && $s == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+
+# Toolbar buttons, by the middle of each: the toolbar is the 33-pixel bar right
+# under the menu bar, its buttons 26 pixels high at 3 pixels from its top.
+menu_bar_height=${E2E_MENU_BAR_HEIGHT:-17}
+toolbar_y=$((menu_bar_height + 3 + 13))
+declare -A button_x=(
+    [Diminuir]=$((4 + 12)) [Aumentar]=$((29 + 12)) [Calendario]=$((56 + 16))
+    [Notas]=$((88 + 16)) [AbrirSite]=$((120 + 16)) [Executar]=$((152 + 16))
+    [Anotacoes]=$((184 + 16)) [SalvaCadastros]=$((216 + 16))
+)
+
+click_toolbar() {
+    xdotool mousemove --window "$WIN" "${button_x[$1]}" "$toolbar_y" click 1
+}
+
+# The close request a user makes: Alt+F4 is grabbed by openbox, whose Close
+# action sends WM_DELETE_WINDOW to the focused window, as its close box does.
+request_close() {
+    activate "$WIN"
+    xdotool key alt+F4
+}
+
+# Asks the main window to close and waits for the program to end.
+close_program() {
+    request_close
+    if ! poll 10 program_ended; then
+        request_close
+        if ! poll 10 program_ended; then
+            fail "the program did not end after the close request"
+            return 1
+        fi
+    fi
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+}
+
+# ---------------------------------------------------------------------------
+# Files.
+
+FONT_ROW='8\xa68\xa6MS Sans Serif\xa6\xa6\xa6\xa6\r\n'
+EMPTY_ROW='\xa6\xa6\xa6\xa6\xa6\xa6\r\n'
+
+# file_has FILE PRINTF-PATTERN: the file holds those bytes (on one line).
+file_has() {
+    local pattern
+    pattern=$(printf "$2")
+    [ -f "$1" ] && LC_ALL=C grep -qF -- "$pattern" "$1"
+}
+
+# settings_cell COLUMN ROW: the text of one cell of the settings file.
+settings_cell() {
+    LC_ALL=C awk -F $'\xa6' -v row=$(($2 + 3)) -v col=$(($1 + 1)) \
+        'NR == row { print $col }' "$data/CALENDARIO_SISTEMA.TXT" 2>/dev/null
+}
+
+dump() { od -An -c "$1" | tr -s ' \n' ' '; }
+
+# expect_file FILE PRINTF-FORMAT [ARGUMENTS...]: the file holds exactly the
+# bytes printf makes of the format and its arguments.
+expect_file() {
+    local file=$1
+    shift
+    local want
+    want=$(mktemp "$scen_dir/expected.XXXXXX")
+    # shellcheck disable=SC2059
+    printf "$@" >"$want"
+    if [ ! -f "$file" ]; then
+        fail "$(basename "$file") was not written"
+        return 1
+    fi
+    if ! cmp -s "$want" "$file"; then
+        fail "$(basename "$file") is not as expected"
+        fail "  expected:$(dump "$want")"
+        fail "  found:   $(dump "$file")"
+        return 1
+    fi
+}
+
+# ---------------------------------------------------------------------------
+# Scenarios.
+
+errors=()
+fail() { errors+=("$1"); }
+
+# 1. First start in a folder without "CALEND", then close.
+first_start_and_close() {
+    start_program
+    wait_main_window || return
+    poll 10 test -d "$data" || fail "the CALEND folder was not created at start"
+    wait_first_display
+    [ "$(wm_state "$WIN")" = Normal ] || fail "the window did not start in the normal state"
+    local left top width height
+    read -r left top width height < <(outer_geometry "$WIN")
+    close_program || return
+    expect_file "$data/CALENDARIO_SISTEMA.TXT" \
+        "6\r\n6\r\n%s\xa6%s\xa6%s\xa6%s\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6N\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        "$top" "$left" "$width" "$height"
+    local files
+    files=$(ls -A "$data" | tr '\n' ' ')
+    [ "$files" = "CALENDARIO_SISTEMA.TXT " ] || fail "CALEND holds: $files"
+}
+
+# 2. Settings naming the sites page: the program opens on it.
+opens_on_the_sites_page() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6SITES\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    printf '2\r\n2\r\nTitle\xa6URL\xa6\r\nNot\xedcias\xa6www.example.com\xa6\r\n' >"$data/CALENDARIO_SITES.TXT"
+    start_program
+    wait_main_window || return
+    if wait_first_display; then
+        local page
+        page=$(settings_cell 4 0)
+        [ "$page" = SITES ] || fail "the settings saved at first display name the page '$page'"
+    fi
+    # The page on show is the sites page: the toolbar's save-all saves its list,
+    # which was loaded from the file and given its headings; the accented
+    # title goes through the grid and back as the same single byte.
+    activate "$WIN"
+    click_toolbar SalvaCadastros
+    poll 10 file_has "$data/CALENDARIO_SITES.TXT" 'T\xedtulo\xa6Sites\xa6'
+    expect_file "$data/CALENDARIO_SITES.TXT" '2\r\n2\r\nT\xedtulo\xa6Sites\xa6\r\nNot\xedcias\xa6www.example.com\xa6\r\n'
+    close_program || return
+    local page
+    page=$(settings_cell 4 0)
+    [ "$page" = SITES ] || fail "the settings saved at close name the page '$page'"
+}
+
+# 3. Diminuir, then Aumentar three times.
+size_steps() {
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    local left top width height
+    read -r left top width height < <(outer_geometry "$WIN")
+    click_toolbar Diminuir
+    expect_outer_size 250 93 "Diminuir (from $left $top ${width}x$height)" || return
+    # Diminuir saved the size from before shrinking.
+    if [ "$(settings_cell 2 0)x$(settings_cell 3 0)" != "${width}x$height" ]; then
+        fail "Diminuir saved the size $(settings_cell 2 0)x$(settings_cell 3 0), expected ${width}x$height"
+    fi
+    click_toolbar Aumentar
+    expect_outer_size 230 288 "first Aumentar" || return
+    click_toolbar Aumentar
+    expect_outer_size 650 574 "second Aumentar" || return
+    click_toolbar Aumentar
+    poll 10 is_maximized || fail "third Aumentar: the window is not maximized"
+    close_program
+}
+
+# 4. SALVA Cadastros on the sites page writes the list as typed.
+save_all_on_the_sites_page() {
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    click_toolbar AbrirSite
+    # First entry row, title column: under the toolbar, the page's 33-pixel
+    # button bar and the heading row.
+    xdotool mousemove --window "$WIN" 60 $((menu_bar_height + 33 + 33 + 17 + 9)) click 1
+    xdotool type --delay 20 'Busca'
+    xdotool key Tab
+    xdotool type --delay 20 'example.org/a?b=1'
+    xdotool key Return
+    click_toolbar SalvaCadastros
+    if ! poll 10 test -f "$data/CALENDARIO_SITES.TXT"; then
+        fail "SALVA Cadastros did not write CALENDARIO_SITES.TXT"
+    else
+        poll 10 file_has "$data/CALENDARIO_SITES.TXT" 'example.org'
+        expect_file "$data/CALENDARIO_SITES.TXT" \
+            '2\r\n2\r\nT\xedtulo\xa6Sites\xa6\r\nBusca\xa6example.org/a?b=1\xa6\r\n'
+    fi
+    local page
+    page=$(settings_cell 4 0)
+    [ "$page" = SITES ] || fail "SALVA Cadastros saved settings naming the page '$page'"
+    close_program
+}
+
+# 5. A settings file whose counts are not numbers.
+corrupt_settings_file() {
+    mkdir -p "$data"
+    printf 'six\r\nsix\r\n' >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    local box=""
+    find_box() {
+        box=$(xdotool search --all --onlyvisible --pid "$prog_pid" --name 'QUORVAN$' 2>/dev/null | head -n1)
+        [ -n "$box" ]
+    }
+    if ! poll 10 find_box; then
+        fail "no error box appeared"
+        return
+    fi
+    local title
+    title=$(xprop -id "$box" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+    [ "$title" = "Calendário QUORVAN" ] || fail "the error box is titled '$title'"
+    activate "$box"
+    xdotool key Return
+    box_gone() { ! is_viewable "$box"; }
+    poll 10 box_gone || fail "the error box did not close on Return"
+    wait_main_window || return
+    local state
+    state=$(wm_state "$WIN")
+    [ "$state" = Iconic ] ||
+        fail "after the error the window came up in the '$state' state, not as a taskbar button"
+    activate "$WIN"
+    poll 10 is_viewable "$WIN" || fail "the window could not be restored"
+    local left top width height
+    read -r left top width height < <(outer_geometry "$WIN")
+    close_program || return
+    # Replaced by the grid as it stood: a well-formed 6 x 6 table.
+    local file=$data/CALENDARIO_SISTEMA.TXT
+    if ! head -c 6 "$file" | cmp -s - <(printf '6\r\n6\r\n'); then
+        fail "the settings file was not replaced: $(dump "$file")"
+        return
+    fi
+    local shape
+    shape=$(LC_ALL=C awk -F $'\xa6' 'NR > 2 { printf "%d%s ", NF - 1, ($0 ~ /\r$/ ? "" : "!") } END { print NR }' "$file")
+    [ "$shape" = "6 6 6 6 6 6 8" ] || fail "the settings file is not a 6 x 6 table: $(dump "$file")"
+    local row0
+    row0=$(LC_ALL=C sed -n 3p "$file" | tr -d '\r')
+    [ "$row0" = "$(printf '%s\xa6%s\xa6%s\xa6%s\xa6CALENDARIO\xa6\xa6' "$top" "$left" "$width" "$height")" ] ||
+        fail "first settings row after close: $(dump <(printf '%s' "$row0"))"
+}
+
+# 6. Place and size read from the settings come back unchanged at close.
+place_and_size_kept() {
+    mkdir -p "$data"
+    local settings="6\r\n6\r\n100\xa6120\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6N\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}\xa6\xa6\xa6\xa6\xa6nota\xa6\r\n"
+    printf "$settings" >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    local geometry
+    placed() { geometry=$(outer_geometry "$WIN") && [ "$geometry" = "120 100 400 300" ]; }
+    poll 5 placed ||
+        fail "the window's outer place and size are '$geometry' (left top width height), expected '120 100 400 300'"
+    close_program || return
+    expect_file "$data/CALENDARIO_SISTEMA.TXT" "$settings"
+}
+
+# 7. The start-minimized option.
+start_minimized_option() {
+    mkdir -p "$data"
+    local settings="6\r\n6\r\n100\xa6120\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}\xa6S\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}"
+    printf "$settings" >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    local state
+    state=$(wm_state "$WIN")
+    if [ "$state" = Iconic ]; then
+        # Not shown yet, so no page has been shown and nothing saved.
+        expect_file "$data/CALENDARIO_SISTEMA.TXT" "$settings"
+    else
+        fail "the window came up in the '$state' state, not as a taskbar button"
+    fi
+    activate "$WIN"
+    poll 10 is_viewable "$WIN" || fail "the window could not be restored"
+    wait_first_display
+    local left top width height
+    read -r left top width height < <(outer_geometry "$WIN")
+    close_program || return
+    expect_file "$data/CALENDARIO_SISTEMA.TXT" \
+        "6\r\n6\r\n%s\xa6%s\xa6%s\xa6%s\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6S\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        "$top" "$left" "$width" "$height"
+}
+
+passed=0
+failed=0
+count=0
+
+run_scenario() {
+    local fn=$1 title=$2
+    count=$((count + 1))
+    errors=()
+    scen_dir="$work/scenario$count"
+    data="$scen_dir/CALEND"
+    mkdir -p "$scen_dir"
+    cp "$exe" "$scen_dir/P_CALENDARIO"
+    WIN=""
+    "$fn"
+    if [ -n "$prog_pid" ]; then
+        stop_program
+    fi
+    if [ ${#errors[@]} -eq 0 ]; then
+        echo "PASS: $count. $title"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $count. $title"
+        printf '    %s\n' "${errors[@]}"
+        if [ -s "$scen_dir/program.log" ]; then
+            echo "    program output:"
+            sed 's/^/      /' "$scen_dir/program.log"
+        fi
+        failed=$((failed + 1))
+    fi
+}
+
+run_scenario first_start_and_close "first start creates CALEND and close writes the settings"
+run_scenario opens_on_the_sites_page "settings naming SITES open the sites page"
+run_scenario size_steps "Diminuir, then Aumentar three times"
+run_scenario save_all_on_the_sites_page "SALVA Cadastros on the sites page writes the list"
+run_scenario corrupt_settings_file "corrupt settings file: error box, taskbar start, file replaced"
+run_scenario place_and_size_kept "place and size from the settings are kept across a run"
+run_scenario start_minimized_option "start-minimized option starts as a taskbar button"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,159 @@
+// The start-with-Windows entry, checked through the registry API itself.
+#include "check.h"
+
+#include "system/autostart.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char *kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char *kName = "P_CALENDARIO";
+
+// The string value `name` under the Run key of `root`, if there is one.
+std::optional<std::string> runValue(HKEY root, const char *name)
+{
+    char data[1024] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    if (RegGetValueA(root, kRunKey, name, RRF_RT_REG_SZ, &type, data, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(data);
+}
+
+bool runKeyExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool setRunValue(HKEY root, const char *name, const std::string &value)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG status = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                                       static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+void deleteRunValue(HKEY root, const char *name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, name);
+    RegCloseKey(key);
+}
+
+void writesAStringValue()
+{
+    const std::string program = "C:\\PROGRAMAS\\CALEND\\P_CALENDARIO.EXE";
+    calend::GRA_AUTORUN(kName, program);
+
+    HKEY key = nullptr;
+    CHECK(RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS);
+    char data[256] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    CHECK(RegQueryValueExA(key, kName, nullptr, &type, reinterpret_cast<BYTE *>(data), &size) == ERROR_SUCCESS);
+    RegCloseKey(key);
+    CHECK(type == REG_SZ);
+    CHECK(size == program.size() + 1); // the data ends in one NUL
+    CHECK_EQ(data, program);
+}
+
+void writingReplaces()
+{
+    calend::GRA_AUTORUN(kName, "C:\\ANTIGO\\P_CALENDARIO.EXE");
+    calend::GRA_AUTORUN(kName, "D:\\NOVO\\P_CALENDARIO.EXE");
+    CHECK(runValue(HKEY_CURRENT_USER, kName) == std::optional<std::string>("D:\\NOVO\\P_CALENDARIO.EXE"));
+}
+
+void removingLeavesOtherEntries()
+{
+    CHECK(setRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA", "C:\\OUTRO.EXE"));
+    calend::GRA_AUTORUN(kName, "C:\\P_CALENDARIO.EXE");
+    calend::APAGA_AUTORUN(kName);
+    CHECK(!runValue(HKEY_CURRENT_USER, kName));
+    CHECK(runValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA") == std::optional<std::string>("C:\\OUTRO.EXE"));
+
+    // A value that is not there: nothing happens, nothing is reported.
+    calend::APAGA_AUTORUN(kName);
+    CHECK(!runValue(HKEY_CURRENT_USER, kName));
+    CHECK(runValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA").has_value());
+    deleteRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA");
+}
+
+// Removal also goes to the machine-wide key, where this account may write (as under
+// Wine); an account that may not is simply not tested here.
+void removingAlsoTriesTheMachine()
+{
+    if (!setRunValue(HKEY_LOCAL_MACHINE, kName, "C:\\P_CALENDARIO.EXE")) {
+        std::printf("note: the machine's Run key is not writable here; not tested\n");
+        return;
+    }
+    calend::APAGA_AUTORUN(kName);
+    CHECK(!runValue(HKEY_LOCAL_MACHINE, kName));
+}
+
+// Without the Run key nothing is written, and the key is not made. Only an empty key
+// is taken away for this, so a real user's entries are never touched.
+void missingRunKeyIsNotCreated()
+{
+    if (runKeyExists()) {
+        HKEY key = nullptr;
+        DWORD subkeys = 1;
+        DWORD values = 1;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr);
+            RegCloseKey(key);
+        }
+        if (subkeys != 0 || values != 0 || RegDeleteKeyA(HKEY_CURRENT_USER, kRunKey) != ERROR_SUCCESS) {
+            std::printf("note: the Run key cannot be taken away here; not tested\n");
+            return;
+        }
+    }
+    CHECK(!runKeyExists());
+    calend::GRA_AUTORUN(kName, "C:\\P_CALENDARIO.EXE");
+    CHECK(!runKeyExists());
+    calend::APAGA_AUTORUN(kName);
+    CHECK(!runKeyExists());
+
+    HKEY key = nullptr;
+    CHECK(RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr) ==
+          ERROR_SUCCESS);
+    if (key)
+        RegCloseKey(key);
+}
+
+} // namespace
+
+int main()
+{
+    // A value already there (on a real machine) is put back at the end.
+    const std::optional<std::string> before = runValue(HKEY_CURRENT_USER, kName);
+    // The tests need the key; a fresh profile may not have it yet.
+    if (!runKeyExists()) {
+        CHECK(setRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA", "x"));
+        deleteRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA");
+    }
+
+    wintest::run("writesAStringValue", writesAStringValue);
+    wintest::run("writingReplaces", writingReplaces);
+    wintest::run("removingLeavesOtherEntries", removingLeavesOtherEntries);
+    wintest::run("removingAlsoTriesTheMachine", removingAlsoTriesTheMachine);
+    wintest::run("missingRunKeyIsNotCreated", missingRunKeyIsNotCreated);
+
+    if (before)
+        setRunValue(HKEY_CURRENT_USER, kName, *before);
+    return wintest::finish();
+}
