@@ -70,7 +70,7 @@ void bareRead(benchmark::State &state)
 {
     SEPARADOR = "\xA6";
     CellTable table(2, 2, 1);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         LER_TABELA(table, fixture().sitesFile());
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
 }
@@ -78,7 +78,7 @@ void bareRead(benchmark::State &state)
 void sitesPageShow(benchmark::State &state)
 {
     TF_CALENDARIO &w = *fixture().window;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         w.TS_SITEShow();
         w.GRID_SITES->viewport()->repaint();
         QCoreApplication::processEvents();
@@ -90,7 +90,7 @@ void sitesPageSave(benchmark::State &state)
 {
     TF_CALENDARIO &w = *fixture().window;
     w.TS_SITEShow();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         w.BU_SITE_SALVAClick();
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
 }

@@ -95,7 +95,7 @@ void writeWhole(const fs::path &file, std::string_view bytes, bool durable)
 void ReadFloor(benchmark::State &state)
 {
     Files &f = files();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::string bytes = readWhole(f.table);
         std::size_t fields = 0;
         const char *at = bytes.data();
@@ -123,7 +123,7 @@ void LerTabela(benchmark::State &state)
     Files &f = files();
     // The same grid each time, as a page reloads its list into its own grid.
     calend::CellTable grid(2, 2, 1);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         calend::LER_TABELA(grid, f.table);
     if (grid.rowCount() != kRows)
         state.SkipWithError("wrong row count");
@@ -134,7 +134,7 @@ void LerTabela(benchmark::State &state)
 void LerTabelaNewGrid(benchmark::State &state)
 {
     Files &f = files();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         auto grid = std::make_unique<calend::CellTable>(2, 2, 1);
         state.ResumeTiming();
@@ -149,7 +149,7 @@ void LerTabelaNewGrid(benchmark::State &state)
 void WriteFloor(benchmark::State &state)
 {
     Files &f = files();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         writeWhole(f.copy, f.bytes, false);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
@@ -158,7 +158,7 @@ void DurableWriteFloor(benchmark::State &state)
 {
     Files &f = files();
     const fs::path temp = f.folder / "copy.tmp";
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         writeWhole(temp, f.bytes, true);
         fs::rename(temp, f.copy);
     }
@@ -170,7 +170,7 @@ void GraTabela(benchmark::State &state)
     Files &f = files();
     calend::CellTable grid(2, 2, 1);
     calend::LER_TABELA(grid, f.table);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         calend::GRA_TABELA(grid, f.copy);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
 }
@@ -181,7 +181,7 @@ void MillionRowsMemory(benchmark::State &state)
 #ifdef __GLIBC__
     calend::SEPARADOR = "\xA6";
     const std::string bytes = calend::formatTable(sitesList(1'000'000));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
         calend::CellTable grid(2, 2, 1);
         calend::parseTable(grid, bytes);

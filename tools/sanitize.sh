@@ -23,6 +23,8 @@ cmake -S . -B "$build" -G Ninja \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all" \
     -DCALEND_BUILD_BENCHMARKS=OFF \
     -DCALEND_BUILD_FUZZERS=OFF >/dev/null
+# Absolute: each test runs in its own folder, and so reads the paths given below.
+build=$(cd "$build" && pwd)
 
 # Only the executables of the tests that run here: each test is named after its target.
 mapfile -t targets < <(

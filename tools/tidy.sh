@@ -29,17 +29,30 @@ build=$(cd "$build" && pwd)
 find "$build" -path '*/CMakeFiles/*_autogen.dir/AutogenInfo.json' -print0 |
     xargs -0 -P "$jobs" -I{} sh -c 'cd "$(dirname "$(dirname "$(dirname "$1")")")" && cmake -E cmake_autogen "$1" "$2"' _ {} "$config"
 
+# Our sources, once each: some are built twice (the storage files again for the
+# fuzzer, two widgets again into their tests) and clang-tidy would check every
+# compile command of a file. Generated sources and build folders are left out.
+db="$build/tidy-db"
+mkdir -p "$db"
+mapfile -t all_files < <(python3 - "$build/compile_commands.json" "$db/compile_commands.json" "$root" <<'PY'
+import json, os, re, sys
+source, target, root = sys.argv[1:]
+ours = re.compile(re.escape(root) + r"/(?!build[^/]*/)[^/]+/.*\.cpp$")
+seen, kept = set(), []
+for entry in json.load(open(source)):
+    path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    if ours.match(path) and "_autogen/" not in path and path not in seen:
+        seen.add(path)
+        kept.append(dict(entry, file=path))
+        print(path)
+json.dump(kept, open(target, "w"), indent=1)
+PY
+)
 if [ $# -gt 0 ]; then
     files=()
     for f in "$@"; do files+=("$(realpath "$f")"); done
 else
-    # Our sources in the compile commands, once each (the fuzzer's build repeats
-    # the storage files), without generated ones and build folders.
-    mapfile -t files < <(
-        sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-            grep -E "^$root/[^/]+/.*\.cpp$" |
-            grep -vE "^$root/build[^/]*/|_autogen/" |
-            sort -u)
+    files=("${all_files[@]}")
 fi
 if [ ${#files[@]} -eq 0 ]; then
     echo "tidy: no source files found" >&2
@@ -49,12 +62,12 @@ fi
 logs="$build/tidy-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
-export build logs root
+export db logs root
 # One log per file, shown only for files with findings, so parallel runs do not mix.
 status=0
 printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -I{} bash -c '
     log="$logs/$(echo "${1#"$root"/}" | tr / _).log"
-    if ! clang-tidy -p "$build" --quiet --warnings-as-errors="*" \
+    if ! clang-tidy -p "$db" --quiet --warnings-as-errors="*" \
             --header-filter="^$root/(app|bench|fuzz|pages|storage|system|tests|widgets)/" \
             "$1" >"$log" 2>&1; then
         grep -vE "^[0-9]+ (warnings?|errors?)( and [0-9]+ (warnings?|errors?))? generated\.$" "$log"

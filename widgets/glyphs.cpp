@@ -288,7 +288,10 @@ public:
             return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2);
+        // Whole pixels: a half-pixel offset would blur every edge of the glyph.
+        const int left = rect.x() + (rect.width() - side) / 2;
+        const int top = rect.y() + (rect.height() - side) / 2;
+        painter->translate(left, top);
         painter->scale(side / Grid, side / Grid);
         draw(glyph_, Ink(painter, mode == QIcon::Disabled));
         painter->restore();

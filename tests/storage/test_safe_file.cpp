@@ -157,17 +157,21 @@ void TestSafeFile::failedWriteKeepsOldFile()
     rlimit small = saved;
     small.rlim_cur = 100;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Undone before any check, as a failed check leaves the function at once.
+    const auto restore = [&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    };
     setrlimit(RLIMIT_FSIZE, &small);
     try {
         calend::replaceFileContents(file, std::string(1000, 'x'));
-        setrlimit(RLIMIT_FSIZE, &saved);
+        restore();
         QFAIL("no error");
     } catch (const calend::IoError &error) {
-        setrlimit(RLIMIT_FSIZE, &saved);
+        restore();
         QCOMPARE(error.stage(), FileStage::Write);
         QCOMPARE(error.systemError(), EFBIG);
     }
-    std::signal(SIGXFSZ, oldHandler);
     QCOMPARE(contents(file), std::string("saved"));
     QCOMPARE(entryCount(folder.path().toStdString()), 1);
 #endif

@@ -26,7 +26,7 @@ private:
 
 QString TestShellOpen::makeFile(const QString &name, const QByteArray &bytes, bool executable)
 {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
