@@ -149,34 +149,95 @@ BrowsePreset browsePreset(const QString &target)
     return {target.mid(split), target.left(split)};
 }
 
+namespace {
+
+// What tells the two lists apart: their names, the window's members and the file.
+struct ListPage
+{
+    const char *prefix; // of the button names: "BU_<prefix>_MAIS", ...
+    const char *pageName;
+    const char *panelName;
+    const char *gridName;
+    QWidget *TF_CALENDARIO::*page;
+    QFrame *TF_CALENDARIO::*panel;
+    StringGrid *TF_CALENDARIO::*grid;
+    QToolButton *TF_CALENDARIO::*add;
+    QToolButton *TF_CALENDARIO::*up;
+    QToolButton *TF_CALENDARIO::*down;
+    QToolButton *TF_CALENDARIO::*browse; // the exec list only
+    QToolButton *TF_CALENDARIO::*save;
+    QToolButton *TF_CALENDARIO::*open;
+    std::int32_t TF_CALENDARIO::*currentRow;
+    void (TF_CALENDARIO::*selectCell)(int, int);
+    void (TF_CALENDARIO::*openClick)();
+    const char *fileName;
+};
+
+const ListPage kSitesPage = {"SITE",
+                             "TS_SITE",
+                             "Panel2",
+                             "GRID_SITES",
+                             &TF_CALENDARIO::TS_SITE,
+                             &TF_CALENDARIO::Panel2,
+                             &TF_CALENDARIO::GRID_SITES,
+                             &TF_CALENDARIO::BU_SITE_MAIS,
+                             &TF_CALENDARIO::BU_SITE_SOBE,
+                             &TF_CALENDARIO::BU_SITE_DESCE,
+                             nullptr,
+                             &TF_CALENDARIO::BU_SITE_SALVA,
+                             &TF_CALENDARIO::BU_SITE_ABRE,
+                             &TF_CALENDARIO::LINHA_SITE,
+                             &TF_CALENDARIO::GRID_SITESSelectCell,
+                             &TF_CALENDARIO::BU_SITE_ABREClick,
+                             "CALENDARIO_SITES.TXT"};
+
+const ListPage kExecPage = {"EXEC",
+                            "TS_EXEC",
+                            "Panel3",
+                            "GRID_EXEC",
+                            &TF_CALENDARIO::TS_EXEC,
+                            &TF_CALENDARIO::Panel3,
+                            &TF_CALENDARIO::GRID_EXEC,
+                            &TF_CALENDARIO::BU_EXEC_MAIS,
+                            &TF_CALENDARIO::BU_EXEC_SOBE,
+                            &TF_CALENDARIO::BU_EXEC_DESCE,
+                            &TF_CALENDARIO::BU_EXEC_PESQ,
+                            &TF_CALENDARIO::BU_EXEC_SALVA,
+                            &TF_CALENDARIO::BU_EXEC_ABRE,
+                            &TF_CALENDARIO::LINHA_EXEC,
+                            &TF_CALENDARIO::GRID_EXECSelectCell,
+                            &TF_CALENDARIO::BU_EXEC_ABREClick,
+                            "CALENDARIO_EXEC.TXT"};
+
+} // namespace
+
 std::unique_ptr<LinkList> buildLinkListPage(TF_CALENDARIO &window, LinkListKind kind)
 {
-    const bool sites = kind == LinkListKind::Sites;
+    const ListPage &list = kind == LinkListKind::Sites ? kSitesPage : kExecPage;
     auto *page = new QWidget;
-    page->setObjectName(sites ? QStringLiteral("TS_SITE") : QStringLiteral("TS_EXEC"));
-    QFrame *panel = makeButtonBar(page, sites ? "Panel2" : "Panel3", 33);
+    page->setObjectName(QLatin1String(list.pageName));
+    QFrame *panel = makeButtonBar(page, list.panelName, 33);
     auto *grid = new StringGrid(2, 2, 1, page);
-    grid->setObjectName(sites ? QStringLiteral("GRID_SITES") : QStringLiteral("GRID_EXEC"));
+    grid->setObjectName(QLatin1String(list.gridName));
+    window.*list.page = page;
+    window.*list.panel = panel;
+    window.*list.grid = grid;
 
     int left = 8;
-    const auto button = [&](const char *name, const QString &hint, Glyph glyph) {
-        QToolButton *made = makeToolButton(panel, name, hint, glyphIcon(glyph),
-                                           QRect(left, kButtonTop, kButtonWidth, kButtonHeight));
+    const auto button = [&](QToolButton *TF_CALENDARIO::*member, const char *suffix, const QString &hint,
+                            Glyph glyph) {
+        const QByteArray name = QByteArray("BU_") + list.prefix + suffix;
+        window.*member = makeToolButton(panel, name.constData(), hint, glyphIcon(glyph),
+                                        QRect(left, kButtonTop, kButtonWidth, kButtonHeight));
         left += kButtonWidth;
-        return made;
     };
-    QToolButton *add = button(sites ? "BU_SITE_MAIS" : "BU_EXEC_MAIS", QStringLiteral("Adiciona mais linhas"),
-                              Glyph::AddRow);
-    QToolButton *up =
-        button(sites ? "BU_SITE_SOBE" : "BU_EXEC_SOBE", QStringLiteral("Move para Cima"), Glyph::MoveUp);
-    QToolButton *down = button(sites ? "BU_SITE_DESCE" : "BU_EXEC_DESCE", QStringLiteral("Move para BVaixo"),
-                               Glyph::MoveDown);
-    QToolButton *browse =
-        sites ? nullptr : button("BU_EXEC_PESQ", QStringLiteral("Procurar Arquivos DB / DBF"), Glyph::Browse);
-    QToolButton *save =
-        button(sites ? "BU_SITE_SALVA" : "BU_EXEC_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save);
-    QToolButton *open =
-        button(sites ? "BU_SITE_ABRE" : "BU_EXEC_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open);
+    button(list.add, "_MAIS", QStringLiteral("Adiciona mais linhas"), Glyph::AddRow);
+    button(list.up, "_SOBE", QStringLiteral("Move para Cima"), Glyph::MoveUp);
+    button(list.down, "_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown);
+    if (list.browse)
+        button(list.browse, "_PESQ", QStringLiteral("Procurar Arquivos DB / DBF"), Glyph::Browse);
+    button(list.save, "_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save);
+    button(list.open, "_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open);
 
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -186,33 +247,10 @@ std::unique_ptr<LinkList> buildLinkListPage(TF_CALENDARIO &window, LinkListKind 
     window.PC_GERAL->addPage(page);
 
     TF_CALENDARIO *w = &window;
-    if (sites) {
-        window.TS_SITE = page;
-        window.Panel2 = panel;
-        window.GRID_SITES = grid;
-        window.BU_SITE_MAIS = add;
-        window.BU_SITE_SOBE = up;
-        window.BU_SITE_DESCE = down;
-        window.BU_SITE_SALVA = save;
-        window.BU_SITE_ABRE = open;
-        grid->setSelectAction([w](int col, int row) { w->GRID_SITESSelectCell(col, row); });
-        grid->viewport()->installEventFilter(
-            new DoubleClickOpens(grid, [w] { w->guard([w] { w->BU_SITE_ABREClick(); }); }));
-        return std::make_unique<LinkList>(window, *grid, window.LINHA_SITE, "CALENDARIO_SITES.TXT");
-    }
-    window.TS_EXEC = page;
-    window.Panel3 = panel;
-    window.GRID_EXEC = grid;
-    window.BU_EXEC_MAIS = add;
-    window.BU_EXEC_SOBE = up;
-    window.BU_EXEC_DESCE = down;
-    window.BU_EXEC_PESQ = browse;
-    window.BU_EXEC_SALVA = save;
-    window.BU_EXEC_ABRE = open;
-    grid->setSelectAction([w](int col, int row) { w->GRID_EXECSelectCell(col, row); });
+    grid->setSelectAction([w, select = list.selectCell](int col, int row) { (w->*select)(col, row); });
     grid->viewport()->installEventFilter(
-        new DoubleClickOpens(grid, [w] { w->guard([w] { w->BU_EXEC_ABREClick(); }); }));
-    return std::make_unique<LinkList>(window, *grid, window.LINHA_EXEC, "CALENDARIO_EXEC.TXT");
+        new DoubleClickOpens(grid, [w, open = list.openClick] { w->guard([w, open] { (w->*open)(); }); }));
+    return std::make_unique<LinkList>(window, *grid, window.*list.currentRow, list.fileName);
 }
 
 void TF_CALENDARIO::TS_SITEShow()
