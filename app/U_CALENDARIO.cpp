@@ -2,25 +2,19 @@
 
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
-#include "pages/link_list.h"
+#include "pages/link_list_page.h"
 #include "pages/notes_page.h"
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
-#include "storage/table_file.h"
-#include "storage/text_routines.h"
-#include "widgets/completing_combo.h"
+#include "system/shell_open.h"
 #include "widgets/cp1252.h"
-#include "widgets/month_calendar.h"
 #include "widgets/page_control.h"
-#include "widgets/string_grid.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFrame>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,30 +22,18 @@
 
 namespace calend {
 
-TF_CALENDARIO *F_CALENDARIO = nullptr;
-
-namespace {
-
-void setFontSize(QWidget *widget, int points)
+void TF_CALENDARIO::guard(const std::function<void()> &action)
 {
-    QFont font = widget->font();
-    font.setPointSize(std::max(1, points));
-    widget->setFont(font);
+    try {
+        action();
+    } catch (const std::exception &error) {
+        showError(fromCp1252(error.what()));
+    }
 }
-
-void setFontFamily(QWidget *widget, const QString &family)
-{
-    QFont font = widget->font();
-    font.setFamily(family);
-    widget->setFont(font);
-}
-
-} // namespace
 
 TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     : QMainWindow(parent), env_(std::move(environment))
 {
-    F_CALENDARIO = this;
     setObjectName(QStringLiteral("F_CALENDARIO"));
     setWindowTitle(QStringLiteral("F_CALENDARIO - V: 18/10/2021"));
     QPalette colours = palette();
@@ -73,11 +55,7 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     guard([this] { FormCreate(); });
 }
 
-TF_CALENDARIO::~TF_CALENDARIO()
-{
-    if (F_CALENDARIO == this)
-        F_CALENDARIO = nullptr;
-}
+TF_CALENDARIO::~TF_CALENDARIO() = default;
 
 void TF_CALENDARIO::createControls()
 {
@@ -96,80 +74,142 @@ void TF_CALENDARIO::createControls()
     PC_GERAL->setObjectName(QStringLiteral("PC_GERAL"));
     layout->addWidget(PC_GERAL, 1);
     setCentralWidget(central);
-
-    buildCalendarPage(*this);
-    buildNotesPage(*this);
-    sites_ = buildLinkListPage(*this, LinkListKind::Sites);
-    exec_ = buildLinkListPage(*this, LinkListKind::Exec);
-    buildAnnotationsPage(*this);
-    buildParametersPage(*this);
-    buildSystemPage(*this);
+    createPages();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
+}
 
-    PC_GERAL->setShowAction(TS_CALEND, [this] { guard([this] { TS_CALENDShow(); }); });
-    PC_GERAL->setShowAction(TS_NOTA, [this] { guard([this] { TS_NOTAShow(); }); });
-    PC_GERAL->setShowAction(TS_SITE, [this] { guard([this] { TS_SITEShow(); }); });
-    PC_GERAL->setShowAction(TS_EXEC, [this] { guard([this] { TS_EXECShow(); }); });
-    PC_GERAL->setShowAction(TS_ANOTA, [this] { guard([this] { TS_ANOTAShow(); }); });
+void TF_CALENDARIO::createPages()
+{
+    // In the window from the start, so captions are measured in the font they are shown in.
+    const DataFolder &folder = settings_.folder();
+    TS_CALEND = new CalendarPage(PC_GERAL);
+    TS_NOTA = new NotesPage(folder, PC_GERAL);
+    TS_SITE = new LinkListPage(LinkListPage::Kind::Sites, folder, nullptr, PC_GERAL);
+    TS_EXEC = new LinkListPage(LinkListPage::Kind::Exec, folder, env_.fileDialog.get(), PC_GERAL);
+    TS_ANOTA = new AnnotationsPage(folder, PC_GERAL);
+    TS_PARAM = new ParametersPage(env_.executablePath, PC_GERAL);
+    TS_SISTEMA = new SystemPage(settings_.table(), PC_GERAL);
+
+    for (PageWidget *page : std::initializer_list<PageWidget *>{TS_CALEND, TS_NOTA, TS_SITE, TS_EXEC,
+                                                                TS_ANOTA, TS_PARAM, TS_SISTEMA}) {
+        PC_GERAL->addPage(page);
+        PC_GERAL->setShowAction(page, [this, page] { guard([page] { page->showAction(); }); });
+        connect(page, &PageWidget::settingsChanged, this, [this] { guard([this] { GRA_SISTEMA(); }); });
+        connect(page, &PageWidget::openRequested, this, [this](const QString &target) {
+            if (env_.shell)
+                env_.shell->open(target);
+        });
+        connect(page, &PageWidget::errorRaised, this, &TF_CALENDARIO::showError);
+    }
+    connect(TS_PARAM, &ParametersPage::saveRequested, this,
+            [this] { guard([this] { BU_PARAM_SALVAClick(); }); });
+    connect(TS_PARAM, &ParametersPage::calendarFontChosen, TS_CALEND, &CalendarPage::setFontSize);
+    connect(TS_SISTEMA, &SystemPage::rowSelected, TS_SITE, &LinkListPage::setCurrentRow);
+}
+
+PageWidget *TF_CALENDARIO::pageWidget(calend::Page page) const
+{
+    switch (page) {
+    case calend::Page::Calend:
+        return TS_CALEND;
+    case calend::Page::Nota:
+        return TS_NOTA;
+    case calend::Page::Site:
+        return TS_SITE;
+    case calend::Page::Exec:
+        return TS_EXEC;
+    case calend::Page::Anota:
+        return TS_ANOTA;
+    case calend::Page::Param:
+        return TS_PARAM;
+    case calend::Page::Sistema:
+        return TS_SISTEMA;
+    }
+    return nullptr;
+}
+
+std::optional<calend::Page> TF_CALENDARIO::activePage() const
+{
+    for (const calend::Page page :
+         {calend::Page::Calend, calend::Page::Nota, calend::Page::Site, calend::Page::Exec,
+          calend::Page::Anota, calend::Page::Param, calend::Page::Sistema}) {
+        if (PC_GERAL->activePage() == pageWidget(page))
+            return page;
+    }
+    return std::nullopt;
 }
 
 void TF_CALENDARIO::FormCreate()
 {
-    SEPARADOR = std::string(1, kSeparatorByte);
-    CALEND->setClock(env_.today);
-    CALEND->setDate(env_.today());
+    TS_CALEND->setClock(env_.today);
+    TS_CALEND->setToday();
     PC_GERAL->setActivePage(TS_CALEND);
     // No page has a tab: after hiding them all no page is visible until the
     // settings choose one.
     PC_GERAL->setActivePage(nullptr);
     LER_SISTEMA();
-    GRID_SITES->setColWidth(0, 180);
-    GRID_SITES->setColWidth(1, 900);
-    GRID_EXEC->setColWidth(0, 180);
-    GRID_EXEC->setColWidth(1, 900);
-    LINHA_SITE = 1;
-    LINHA_EXEC = 1;
+    TS_SITE->setDesignedColumnsAndRow();
+    TS_EXEC->setDesignedColumnsAndRow();
 }
 
 void TF_CALENDARIO::LER_SISTEMA()
 {
-    PASTA_PARAM = QString::fromStdString(
-        parameterFolder(QDir::toNativeSeparators(env_.executableFolder).toStdString()));
-    E_DIR_PARAM->setText(PASTA_PARAM);
-    std::error_code ignored;
-    std::filesystem::create_directory(dataFile(""), ignored);
+    settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *this);
+}
 
-    CellTable &settings = GRID_SISTEMA->table();
-    const std::filesystem::path file = dataFile(kSettingsFileName);
-    if (std::filesystem::exists(file, ignored))
-        LER_TABELA(settings, file);
-    settings.setColCount(kSettingsSize);
-    settings.setRowCount(kSettingsSize);
+void TF_CALENDARIO::showDataFolder(const std::string &folderUtf8)
+{
+    TS_PARAM->showDataFolder(QString::fromStdString(folderUtf8));
+}
 
-    const StoredGeometry geometry = readGeometry(settings);
-    CB_AUTORUN->setChecked(readAutorun(settings));
-    CB_MINIMIZE->setChecked(readMinimize(settings));
-    PC_GERAL->setActivePage(pageWidget(readPage(settings)));
+void TF_CALENDARIO::setAutorun(bool checked)
+{
+    TS_PARAM->setAutorun(checked);
+}
 
-    const int calendarFont = readCalendarFontSize(settings);
-    CALEND->setFontSize(calendarFont);
-    CB_FONTE->setText(QString::number(calendarFont));
-    CB_FONTEXT->setText(fromCp1252(textFontSizeCell(settings)));
-    CB_FONTNAME->setText(fromCp1252(textFontNameCell(settings)));
-    applyTextFont(true);
+void TF_CALENDARIO::setMinimize(bool checked)
+{
+    TS_PARAM->setMinimize(checked);
+}
 
+void TF_CALENDARIO::setActivePage(calend::Page page)
+{
+    PC_GERAL->setActivePage(pageWidget(page));
+}
+
+void TF_CALENDARIO::setCalendarFontSize(int points)
+{
+    TS_CALEND->setFontSize(points);
+    TS_PARAM->setCalendarFontText(QString::number(points));
+}
+
+void TF_CALENDARIO::setTextFontFields(const std::string &size, const std::string &name)
+{
+    TS_PARAM->setTextFontFields(fromCp1252(size), fromCp1252(name));
+}
+
+void TF_CALENDARIO::applyTextFont()
+{
+    applyTextFontSteps(true);
+}
+
+void TF_CALENDARIO::setWindowGeometry(const StoredGeometry &geometry)
+{
     setWindowTop(geometry.top);
     setWindowLeft(geometry.left);
     setWindowWidth(geometry.width);
     setWindowHeight(geometry.height);
     keepOnScreen();
-    if (!CB_MINIMIZE->isChecked())
-        startsMinimized_ = false;
+}
+
+void TF_CALENDARIO::setNormalState()
+{
+    startsMinimized_ = false;
 }
 
 void TF_CALENDARIO::GRA_SISTEMA()
@@ -180,63 +220,31 @@ void TF_CALENDARIO::GRA_SISTEMA()
     snapshot.width = windowWidth();
     snapshot.height = windowHeight();
     snapshot.activePage = activePage();
-    snapshot.calendarFontSize = CALEND->fontSize();
-    snapshot.textFontSize = toCp1252(CB_FONTEXT->text());
-    snapshot.textFontName = toCp1252(CB_FONTNAME->text());
-    snapshot.autorun = CB_AUTORUN->isChecked();
-    snapshot.minimize = CB_MINIMIZE->isChecked();
-    storeSettings(GRID_SISTEMA->table(), snapshot);
-    GRA_TABELA(GRID_SISTEMA->table(), dataFile(kSettingsFileName));
+    snapshot.calendarFontSize = TS_CALEND->fontSize();
+    snapshot.textFontSize = toCp1252(TS_PARAM->textFontSize());
+    snapshot.textFontName = toCp1252(TS_PARAM->textFontName());
+    snapshot.autorun = TS_PARAM->autorun();
+    snapshot.minimize = TS_PARAM->minimize();
+    settings_.GRA_SISTEMA(snapshot);
 }
 
 // The text font steps: the size of CB_FONTEXT (corrected) and the name of
-// CB_FONTNAME go to the notes memo, which the lists and annotations then copy.
-void TF_CALENDARIO::applyTextFont(bool fillEmptyName)
+// CB_FONTNAME go to the notes memo, whose font the lists and annotations copy.
+void TF_CALENDARIO::applyTextFontSteps(bool fillEmptyName)
 {
-    CB_FONTEXT->setText(fromCp1252(correctedTextFontSize(toCp1252(CB_FONTEXT->text()))));
-
-    const int size = VALOR_INTEIRO(toCp1252(CB_FONTEXT->text()));
-    setFontSize(E_NOTAS, size);
-    for (QWidget *follower : {static_cast<QWidget *>(GRID_SITES), static_cast<QWidget *>(GRID_ANOTA),
-                              static_cast<QWidget *>(GRID_EXEC), static_cast<QWidget *>(M_ANOTA)})
-        setFontSize(follower, size);
-
-    if (fillEmptyName && CB_FONTNAME->text().isEmpty())
-        CB_FONTNAME->setText(QString::fromLatin1(kDefaultFontName));
-    const std::string name = fontNameForUse(toCp1252(CB_FONTNAME->text()));
-    if (!name.empty())
-        setFontFamily(E_NOTAS, fromCp1252(name));
-    for (QWidget *follower : {static_cast<QWidget *>(GRID_SITES), static_cast<QWidget *>(GRID_ANOTA),
-                              static_cast<QWidget *>(GRID_EXEC), static_cast<QWidget *>(M_ANOTA)})
-        setFontFamily(follower, E_NOTAS->font().family());
-
-    GRID_SITES->setDefaultRowHeight(size + 10);
-    GRID_EXEC->setDefaultRowHeight(size + 10);
-    GRID_ANOTA->setDefaultRowHeight(size + 10);
+    const int size = TS_PARAM->correctTextFontSize();
+    if (fillEmptyName && TS_PARAM->textFontName().isEmpty())
+        TS_PARAM->setTextFontFields(TS_PARAM->textFontSize(), QString::fromLatin1(kDefaultFontName));
+    TS_NOTA->setTextFont(size, fromCp1252(fontNameForUse(toCp1252(TS_PARAM->textFontName()))));
+    const QString family = TS_NOTA->textFontFamily();
+    for (PageWidget *follower : std::initializer_list<PageWidget *>{TS_SITE, TS_ANOTA, TS_EXEC})
+        follower->setTextFont(size, family);
 }
 
-std::optional<Page> TF_CALENDARIO::activePage() const
-{
-    const int index = PC_GERAL->indexOf(PC_GERAL->activePage());
-    if (index < 0)
-        return std::nullopt;
-    return static_cast<Page>(index);
-}
-
-QWidget *TF_CALENDARIO::pageWidget(Page page) const
-{
-    return PC_GERAL->page(static_cast<int>(page));
-}
-
-std::filesystem::path TF_CALENDARIO::dataFile(const char *name) const
-{
-    return std::filesystem::path((PASTA_PARAM + QString::fromLatin1(name)).toStdU16String());
-}
-
-void TF_CALENDARIO::showError(const std::exception &error)
+void TF_CALENDARIO::showError(const QString &message)
 {
     if (env_.showError)
-        env_.showError(this, fromCp1252(error.what()));
+        env_.showError(this, message);
 }
 
 bool TF_CALENDARIO::FormClose()
@@ -245,7 +253,7 @@ bool TF_CALENDARIO::FormClose()
         GRA_SISTEMA();
         return true;
     } catch (const std::exception &error) {
-        showError(error);
+        showError(fromCp1252(error.what()));
         return false;
     }
 }

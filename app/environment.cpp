@@ -2,68 +2,11 @@
 
 #include "error_box.h"
 #include "system/shell_open.h"
+#include "widgets/file_open_dialog.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
-#include <QRegularExpression>
 
 namespace calend {
-
-namespace {
-
-// "*.CSV" matches "dados.csv" too, as on the file systems these lists come from;
-// "*.*" means every file, with or without an extension.
-QString caseInsensitivePattern(const QString &pattern)
-{
-    if (pattern == QLatin1String("*.*"))
-        return QStringLiteral("*");
-    QString glob;
-    for (const QChar ch : pattern) {
-        if (ch.isLetter() && ch.toLower() != ch.toUpper())
-            glob += QLatin1Char('[') + ch.toUpper() + ch.toLower() + QLatin1Char(']');
-        else
-            glob += ch;
-    }
-    return glob;
-}
-
-QString nameFilter(const QString &entry)
-{
-    const QString description = entry.section(QLatin1Char('|'), 0, 0);
-    QStringList patterns = entry.section(QLatin1Char('|'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString &pattern : patterns)
-        pattern = caseInsensitivePattern(pattern.trimmed());
-    return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-class QtFileOpenDialog : public FileOpenDialog
-{
-public:
-    bool execute(QWidget *parent) override
-    {
-        QFileDialog dialog(parent, QString(), initialDir);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        // Our own dialog: the patterns match without regard to case, and the
-        // descriptions alone are shown.
-        dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-        QStringList nameFilters;
-        for (const QString &entry : filters)
-            nameFilters << nameFilter(entry);
-        dialog.setNameFilters(nameFilters);
-        if (filterIndex >= 1 && filterIndex <= nameFilters.size())
-            dialog.selectNameFilter(nameFilters.at(filterIndex - 1));
-        if (!fileName.isEmpty())
-            dialog.selectFile(fileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-        filterIndex = static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter())) + 1;
-        return true;
-    }
-};
-
-} // namespace
 
 Environment Environment::desktop()
 {
@@ -74,7 +17,7 @@ Environment Environment::desktop()
         showErrorBox(parent, message);
     };
     env.shell = std::make_shared<DesktopShellOpener>();
-    env.fileDialog = std::make_shared<QtFileOpenDialog>();
+    env.fileDialog = makeQtFileOpenDialog();
     env.today = [] {
         return QDate::currentDate();
     };

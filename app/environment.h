@@ -7,28 +7,13 @@
 #include <memory>
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace calend {
 
+class FileOpenDialog;
 class ShellOpener;
-
-// The file-open dialog, with the state that persists between uses in one run.
-class FileOpenDialog
-{
-public:
-    virtual ~FileOpenDialog() = default;
-
-    QStringList filters; // "description|pattern;pattern" entries
-    int filterIndex = 1; // 1-based, as the list shows them
-    QString fileName;    // preset name; the chosen full path after a confirmed choice
-    QString initialDir;
-
-    // Shows the dialog; true when the user confirmed a file (now in fileName).
-    virtual bool execute(QWidget *parent) = 0;
-};
 
 struct Environment
 {

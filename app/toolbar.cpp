@@ -1,12 +1,11 @@
 // The toolbar that stands in for the page tabs, the size steps from the compact
 // strip to maximized, and the main menu.
 #include "pages/calendar_page.h"
-#include "storage/text_routines.h"
+#include "pages/parameters_page.h"
 #include "system/shell_open.h"
 #include "U_CALENDARIO.h"
 #include "widgets/glyphs.h"
 #include "widgets/page_control.h"
-#include "widgets/string_grid.h"
 #include "widgets/tool_button.h"
 
 #include <QAction>
@@ -94,24 +93,6 @@ void TF_CALENDARIO::connectHandlers()
     onTrigger(Sistema, &TF_CALENDARIO::SistemaClick);
     onTrigger(QUORVAN1, &TF_CALENDARIO::QUORVAN1Click);
     onTrigger(Sair1, &TF_CALENDARIO::Sair1Click);
-
-    onClick(BU_NOTAS_SALVA, &TF_CALENDARIO::BU_NOTAS_SALVAClick);
-    onClick(BU_SITE_MAIS, &TF_CALENDARIO::BU_SITE_MAISClick);
-    onClick(BU_SITE_SOBE, &TF_CALENDARIO::BU_SITE_SOBEClick);
-    onClick(BU_SITE_DESCE, &TF_CALENDARIO::BU_SITE_DESCEClick);
-    onClick(BU_SITE_SALVA, &TF_CALENDARIO::BU_SITE_SALVAClick);
-    onClick(BU_SITE_ABRE, &TF_CALENDARIO::BU_SITE_ABREClick);
-    onClick(BU_EXEC_MAIS, &TF_CALENDARIO::BU_EXEC_MAISClick);
-    onClick(BU_EXEC_SOBE, &TF_CALENDARIO::BU_EXEC_SOBEClick);
-    onClick(BU_EXEC_DESCE, &TF_CALENDARIO::BU_EXEC_DESCEClick);
-    onClick(BU_EXEC_PESQ, &TF_CALENDARIO::BU_EXEC_PESQClick);
-    onClick(BU_EXEC_SALVA, &TF_CALENDARIO::BU_EXEC_SALVAClick);
-    onClick(BU_EXEC_ABRE, &TF_CALENDARIO::BU_EXEC_ABREClick);
-    onClick(BU_ANOTA_MAIS, &TF_CALENDARIO::BU_ANOTA_MAISClick);
-    onClick(BU_ANOTA_SOBE, &TF_CALENDARIO::BU_ANOTA_SOBEClick);
-    onClick(BU_ANOTA_DESCE, &TF_CALENDARIO::BU_ANOTA_DESCEClick);
-    onClick(BU_ANOTA_SALVA, &TF_CALENDARIO::BU_ANOTA_SALVAClick);
-    onClick(BU_PARAM_SALVA, &TF_CALENDARIO::BU_PARAM_SALVAClick);
 }
 
 void TF_CALENDARIO::BU_MAISClick()
@@ -129,11 +110,10 @@ void TF_CALENDARIO::BU_MAISClick()
 void TF_CALENDARIO::BU_MENOSClick()
 {
     GRA_SISTEMA();
-    calendarHost->setAttached(false);
+    TS_CALEND->setAttached(false);
     // The place just stored, so the strip stays where the window was.
-    const CellTable &settings = GRID_SISTEMA->table();
-    setWindowTop(VALOR_INTEIRO(settings.cell(0, 0)));
-    setWindowLeft(VALOR_INTEIRO(settings.cell(1, 0)));
+    setWindowTop(settings_.savedTop());
+    setWindowLeft(settings_.savedLeft());
     setWindowHeight(kCompactStrip.height);
     setWindowWidth(kCompactStrip.width);
     PASSO_TAMANHO = 0;
@@ -148,51 +128,51 @@ void TF_CALENDARIO::bringBackToSize(int step)
     }
 }
 
-void TF_CALENDARIO::showPage(QWidget *page)
+void TF_CALENDARIO::showPage(calend::Page page)
 {
-    PC_GERAL->setActivePage(page);
+    PC_GERAL->setActivePage(pageWidget(page));
 }
 
 void TF_CALENDARIO::BU_CALENDClick()
 {
-    calendarHost->setAttached(true);
+    TS_CALEND->setAttached(true);
     bringBackToSize(0);
-    showPage(TS_CALEND);
+    showPage(calend::Page::Calend);
 }
 
 void TF_CALENDARIO::BU_NOTASClick()
 {
     bringBackToSize(0);
-    showPage(TS_NOTA);
+    showPage(calend::Page::Nota);
 }
 
 void TF_CALENDARIO::BU_SITEClick()
 {
     bringBackToSize(1);
-    showPage(TS_SITE);
+    showPage(calend::Page::Site);
 }
 
 void TF_CALENDARIO::BU_EXECClick()
 {
     bringBackToSize(1);
-    showPage(TS_EXEC);
+    showPage(calend::Page::Exec);
 }
 
 void TF_CALENDARIO::BU_ANOTAClick()
 {
     bringBackToSize(1);
-    showPage(TS_ANOTA);
+    showPage(calend::Page::Anota);
 }
 
 void TF_CALENDARIO::Parmetros1Click()
 {
     bringBackToSize(1);
-    showPage(TS_PARAM);
+    showPage(calend::Page::Param);
 }
 
 void TF_CALENDARIO::SistemaClick()
 {
-    showPage(TS_SISTEMA);
+    showPage(calend::Page::Sistema);
 }
 
 void TF_CALENDARIO::M_PARAMClick()
@@ -215,16 +195,18 @@ void TF_CALENDARIO::Sair1Click()
 void TF_CALENDARIO::BU_SALVA_BClick()
 {
     GRA_SISTEMA();
-    // Each test reads the page anew: a save may change the visible page.
-    const std::pair<QWidget *, void (TF_CALENDARIO::*)()> pageSaves[] = {
-        {TS_ANOTA, &TF_CALENDARIO::BU_ANOTA_SALVAClick}, {TS_NOTA, &TF_CALENDARIO::BU_NOTAS_SALVAClick},
-        {TS_SITE, &TF_CALENDARIO::BU_SITE_SALVAClick},   {TS_EXEC, &TF_CALENDARIO::BU_EXEC_SALVAClick},
-        {TS_PARAM, &TF_CALENDARIO::BU_PARAM_SALVAClick},
-    };
-    for (const auto &[page, save] : pageSaves) {
-        if (PC_GERAL->activePage() == page)
-            (this->*save)();
-    }
+    if (auto *page = static_cast<PageWidget *>(PC_GERAL->activePage()))
+        page->save();
+}
+
+// Writes or removes the start entry, saves the settings, returns to the calendar
+// and gives the text font to the notes, lists and annotations.
+void TF_CALENDARIO::BU_PARAM_SALVAClick()
+{
+    TS_PARAM->writeAutorunEntry();
+    GRA_SISTEMA();
+    BU_CALENDClick();
+    applyTextFontSteps(false);
 }
 
 } // namespace calend

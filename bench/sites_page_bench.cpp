@@ -1,16 +1,16 @@
 // Showing the sites page with a 100,000-row list (load and display) and saving
 // it, beside the bare table-file read of the same file.
 #include "app/U_CALENDARIO.h"
+#include "pages/link_list_page.h"
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
 #include "system/shell_open.h"
 #include "widgets/string_grid.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <QApplication>
+#include <QTemporaryDir>
 
 using namespace calend;
 
@@ -43,9 +43,13 @@ struct Fixture
         Environment env;
         env.executableFolder = dir.path();
         env.executablePath = dir.path() + QStringLiteral("/P_CALENDARIO");
-        env.showError = [](QWidget *, const QString &message) { qFatal("%s", qPrintable(message)); };
+        env.showError = [](QWidget *, const QString &message) {
+            qFatal("%s", qPrintable(message));
+        };
         env.shell = std::make_shared<NoShell>();
-        env.today = [] { return QDate(2026, 12, 16); };
+        env.today = [] {
+            return QDate(2026, 12, 16);
+        };
         window = std::make_unique<TF_CALENDARIO>(env);
         window->resize(650, 574);
         window->show();
@@ -68,7 +72,6 @@ Fixture &fixture()
 
 void bareRead(benchmark::State &state)
 {
-    SEPARADOR = "\xA6";
     CellTable table(2, 2, 1);
     for ([[maybe_unused]] auto _ : state)
         LER_TABELA(table, fixture().sitesFile());
@@ -77,10 +80,11 @@ void bareRead(benchmark::State &state)
 
 void sitesPageShow(benchmark::State &state)
 {
-    TF_CALENDARIO &w = *fixture().window;
+    auto &sites = *fixture().window->findChild<LinkListPage *>(QStringLiteral("TS_SITE"));
+    auto &grid = *fixture().window->findChild<StringGrid *>(QStringLiteral("GRID_SITES"));
     for ([[maybe_unused]] auto _ : state) {
-        w.TS_SITEShow();
-        w.GRID_SITES->viewport()->repaint();
+        sites.showAction();
+        grid.viewport()->repaint();
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
@@ -88,10 +92,10 @@ void sitesPageShow(benchmark::State &state)
 
 void sitesPageSave(benchmark::State &state)
 {
-    TF_CALENDARIO &w = *fixture().window;
-    w.TS_SITEShow();
+    auto &sites = *fixture().window->findChild<LinkListPage *>(QStringLiteral("TS_SITE"));
+    sites.showAction();
     for ([[maybe_unused]] auto _ : state)
-        w.BU_SITE_SALVAClick();
+        sites.save();
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
 }
 

@@ -1,27 +1,27 @@
 #include "annotations_page.h"
 
-#include "app/U_CALENDARIO.h"
-#include "pages/row_edits.h"
+#include "row_edits.h"
+#include "storage/data_folder.h"
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
+#include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
 #include "widgets/memo_text.h"
-#include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 #include "widgets/tool_button.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace calend {
 
 std::string encodeAnnotation(std::string_view memoText)
 {
-    std::string text = TROCA_TEXTO(memoText, SEPARADOR, "");
+    std::string text = TROCA_TEXTO(memoText, std::string_view(&kSeparatorByte, 1), "");
     text = TROCA_TEXTO(text, "\r\n", "||");
     return TROCA_TEXTO(text, "\n", "||");
 }
@@ -31,81 +31,84 @@ std::string decodeAnnotation(std::string_view cellText)
     return TROCA_TEXTO(cellText, "||", "\r\n");
 }
 
-namespace {
-
-// The memo's text with CR LF between lines. Read from the document as it is held:
-// the plain-text view would give a non-breaking space back as a space, and the
-// annotation would lose it as soon as its row is selected.
-// Puts a cell's text into the memo; the text it already holds runs no change action.
-void showAnnotation(QPlainTextEdit &memo, const std::string &cellText)
+AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
+    : PageWidget("TS_ANOTA", parent), Panel6(makeButtonBar(this, "Panel6", 33)),
+      GRID_ANOTA(new StringGrid(2, 2, 0, this)), M_ANOTA(new QPlainTextEdit(this)),
+      file_([&folder] { return folder.path(DataFile::Annotations); })
 {
-    setMemoText(memo, fromCp1252(decodeAnnotation(cellText)));
-}
-
-} // namespace
-
-void buildAnnotationsPage(TF_CALENDARIO &window)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TS_ANOTA"));
-    window.TS_ANOTA = page;
-
-    window.Panel6 = makeButtonBar(page, "Panel6", 33);
-    const auto button = [&](const char *name, const QString &hint, Glyph glyph, int left) {
-        return makeToolButton(window.Panel6, name, hint, glyphIcon(glyph), QRect(left, 3, 32, 26));
+    const auto button = [this](const char *name, const QString &hint, Glyph glyph, int left) {
+        return makeToolButton(Panel6, name, hint, glyphIcon(glyph), QRect(left, 3, 32, 26));
     };
-    window.BU_ANOTA_MAIS = button("BU_ANOTA_MAIS", QStringLiteral("Adiciona mais linhas"), Glyph::AddRow, 8);
-    window.BU_ANOTA_SOBE = button("BU_ANOTA_SOBE", QStringLiteral("Move para Cima"), Glyph::MoveUp, 40);
-    window.BU_ANOTA_DESCE = button("BU_ANOTA_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown, 72);
-    window.BU_ANOTA_SALVA = button("BU_ANOTA_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, 104);
+    BU_ANOTA_MAIS = button("BU_ANOTA_MAIS", QStringLiteral("Adiciona mais linhas"), Glyph::AddRow, 8);
+    BU_ANOTA_SOBE = button("BU_ANOTA_SOBE", QStringLiteral("Move para Cima"), Glyph::MoveUp, 40);
+    // "BVaixo" is the hint the page has always shown.
+    BU_ANOTA_DESCE = button("BU_ANOTA_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown, 72);
+    BU_ANOTA_SALVA = button("BU_ANOTA_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, 104);
 
-    window.GRID_ANOTA = new StringGrid(2, 2, 0, page);
-    window.GRID_ANOTA->setObjectName(QStringLiteral("GRID_ANOTA"));
-    window.GRID_ANOTA->setFixedWidth(169);
-    window.GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
-    TF_CALENDARIO *w = &window;
-    window.GRID_ANOTA->setSelectAction([w](int col, int row) { w->GRID_ANOTASelectCell(col, row); });
+    GRID_ANOTA->setObjectName(QStringLiteral("GRID_ANOTA"));
+    GRID_ANOTA->setFixedWidth(169);
+    GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
+    GRID_ANOTA->setSelectAction([this](int, int row) { GRID_ANOTASelectCell(row); });
 
-    window.M_ANOTA = new QPlainTextEdit(page);
-    window.M_ANOTA->setObjectName(QStringLiteral("M_ANOTA"));
-    window.M_ANOTA->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    window.M_ANOTA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QObject::connect(window.M_ANOTA, &QPlainTextEdit::textChanged, &window,
-                     [w] { w->guard([w] { w->M_ANOTAChange(); }); });
+    M_ANOTA->setObjectName(QStringLiteral("M_ANOTA"));
+    M_ANOTA->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    M_ANOTA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(M_ANOTA, &QPlainTextEdit::textChanged, this, [this] { guard([this] { M_ANOTAChange(); }); });
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addWidget(window.GRID_ANOTA);
-    body->addWidget(window.M_ANOTA, 1);
-    auto *layout = new QVBoxLayout(page);
+    body->addWidget(GRID_ANOTA);
+    body->addWidget(M_ANOTA, 1);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(window.Panel6);
+    layout->addWidget(Panel6);
     layout->addLayout(body, 1);
-    window.PC_GERAL->addPage(page);
+
+    onClick(BU_ANOTA_MAIS, [this] { addRow(); });
+    onClick(BU_ANOTA_SOBE, [this] { moveUp(); });
+    onClick(BU_ANOTA_DESCE, [this] { moveDown(); });
+    onClick(BU_ANOTA_SALVA, [this] { save(); });
 }
 
-void TF_CALENDARIO::TS_ANOTAShow()
+void AnnotationsPage::showAction()
 {
     CellTable &table = GRID_ANOTA->table();
     table.setColCount(2);
     table.setRowCount(2);
-    std::error_code ignored;
-    if (std::filesystem::exists(dataFile(kAnnotationsFileName), ignored))
-        LER_TABELA(table, dataFile(kAnnotationsFileName));
+    file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
     GRID_ANOTA->setColWidth(0, 200);
     GRID_ANOTA->setColWidth(1, 400);
-    showAnnotation(*M_ANOTA, table.cell(1, LINHA_ANOTA));
+    showCurrentText();
 }
 
-void TF_CALENDARIO::GRID_ANOTASelectCell(int, int row)
+void AnnotationsPage::save()
+{
+    file_.save([this](const std::filesystem::path &file) { GRA_TABELA(GRID_ANOTA->table(), file); });
+}
+
+void AnnotationsPage::setTextFont(int points, const QString &family)
+{
+    calend::setTextFont(*GRID_ANOTA, points, family);
+    calend::setTextFont(*M_ANOTA, points, family);
+    GRID_ANOTA->setDefaultRowHeight(points + 10);
+}
+
+// Puts the current row's text into the memo; the text it already holds runs no
+// change action.
+void AnnotationsPage::showCurrentText()
+{
+    setMemoText(*M_ANOTA, fromCp1252(decodeAnnotation(GRID_ANOTA->table().cell(1, LINHA_ANOTA))));
+}
+
+void AnnotationsPage::GRID_ANOTASelectCell(int row)
 {
     LINHA_ANOTA = row;
-    showAnnotation(*M_ANOTA, GRID_ANOTA->table().cell(1, LINHA_ANOTA));
+    showCurrentText();
 }
 
-void TF_CALENDARIO::M_ANOTAChange()
+void AnnotationsPage::M_ANOTAChange()
 {
     std::string encoded = encodeAnnotation(toCp1252(memoText(*M_ANOTA)));
     CellTable &table = GRID_ANOTA->table();
@@ -113,34 +116,23 @@ void TF_CALENDARIO::M_ANOTAChange()
         table.setCell(1, LINHA_ANOTA, std::move(encoded));
 }
 
-void TF_CALENDARIO::BU_ANOTA_MAISClick()
+void AnnotationsPage::addRow()
 {
     appendEmptyRow(GRID_ANOTA->table());
 }
 
-void TF_CALENDARIO::BU_ANOTA_SOBEClick()
+void AnnotationsPage::moveUp()
 {
-    CellTable &table = GRID_ANOTA->table();
-    if (LINHA_ANOTA < 1 || LINHA_ANOTA >= table.rowCount())
+    if (LINHA_ANOTA < 1 || LINHA_ANOTA >= GRID_ANOTA->table().rowCount())
         return;
-    exchangeRows(table, LINHA_ANOTA - 1);
-    LINHA_ANOTA = LINHA_ANOTA - 1;
-    table.selectRow(LINHA_ANOTA);
+    LINHA_ANOTA = moveRow(GRID_ANOTA->table(), LINHA_ANOTA, -1);
 }
 
-void TF_CALENDARIO::BU_ANOTA_DESCEClick()
+void AnnotationsPage::moveDown()
 {
-    CellTable &table = GRID_ANOTA->table();
-    if (LINHA_ANOTA < 0 || LINHA_ANOTA > table.rowCount() - 2)
+    if (LINHA_ANOTA < 0 || LINHA_ANOTA > GRID_ANOTA->table().rowCount() - 2)
         return;
-    exchangeRows(table, LINHA_ANOTA);
-    LINHA_ANOTA = LINHA_ANOTA + 1;
-    table.selectRow(LINHA_ANOTA);
-}
-
-void TF_CALENDARIO::BU_ANOTA_SALVAClick()
-{
-    GRA_TABELA(GRID_ANOTA->table(), dataFile(kAnnotationsFileName));
+    LINHA_ANOTA = moveRow(GRID_ANOTA->table(), LINHA_ANOTA, +1);
 }
 
 } // namespace calend

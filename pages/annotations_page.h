@@ -2,14 +2,21 @@
 // holds one line per row, so each text lives in its cell in a one-line form.
 #pragma once
 
+#include "page_widget.h"
+#include "storage/stored_file.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+class QFrame;
+class QPlainTextEdit;
+class QToolButton;
+
 namespace calend {
 
-class TF_CALENDARIO;
-
-inline constexpr const char *kAnnotationsFileName = "CALENDARIO_ANOTA.TXT";
+class DataFolder;
+class StringGrid;
 
 // Memo text (lines separated by CR LF) to its one-line form: the separator byte
 // removed, every line break written as "||".
@@ -17,6 +24,40 @@ std::string encodeAnnotation(std::string_view memoText);
 // The one-line form back to memo text: "||" becomes CR LF.
 std::string decodeAnnotation(std::string_view cellText);
 
-void buildAnnotationsPage(TF_CALENDARIO &window);
+class AnnotationsPage : public PageWidget
+{
+    Q_OBJECT
+
+public:
+    AnnotationsPage(const DataFolder &folder, QWidget *parent = nullptr);
+
+    // Cut to two rows, reload the file, widen the columns, show the current text.
+    // Unlike the lists, it does not save the settings.
+    void showAction() override;
+    void save() override;
+    void setTextFont(int points, const QString &family) override;
+
+    void addRow();
+    void moveUp();
+    void moveDown();
+
+    // Always the grid's current row: the memo shows and writes into this row.
+    std::int32_t currentRow() const { return LINHA_ANOTA; }
+
+private:
+    void GRID_ANOTASelectCell(int row);
+    void M_ANOTAChange();
+    void showCurrentText();
+
+    QFrame *Panel6;
+    QToolButton *BU_ANOTA_MAIS;
+    QToolButton *BU_ANOTA_SOBE;
+    QToolButton *BU_ANOTA_DESCE;
+    QToolButton *BU_ANOTA_SALVA;
+    StringGrid *GRID_ANOTA;
+    QPlainTextEdit *M_ANOTA;
+    std::int32_t LINHA_ANOTA = 0;
+    StoredFile file_;
+};
 
 } // namespace calend

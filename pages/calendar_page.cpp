@@ -1,48 +1,52 @@
 #include "calendar_page.h"
 
-#include "app/U_CALENDARIO.h"
 #include "widgets/month_calendar.h"
-#include "widgets/page_control.h"
 
 namespace calend {
 
-CalendarHost::CalendarHost(QWidget *parent) : QWidget(parent) {}
-
-void CalendarHost::setCalendar(MonthCalendar *calendar)
+CalendarPage::CalendarPage(QWidget *parent) : PageWidget("TS_CALEND", parent), CALEND(new MonthCalendar(this))
 {
-    calendar_ = calendar;
-    calendar_->setGeometry(rect());
+    CALEND->setObjectName(QStringLiteral("CALEND"));
+    CALEND->setGeometry(rect());
 }
 
-void CalendarHost::setAttached(bool attached)
+void CalendarPage::showAction()
+{
+    emit settingsChanged();
+}
+
+void CalendarPage::setClock(std::function<QDate()> clock)
+{
+    CALEND->setClock(std::move(clock));
+}
+
+void CalendarPage::setToday()
+{
+    CALEND->setDate(CALEND->today());
+}
+
+void CalendarPage::setFontSize(int points)
+{
+    CALEND->setFontSize(points);
+}
+
+int CalendarPage::fontSize() const
+{
+    return CALEND->fontSize();
+}
+
+void CalendarPage::setAttached(bool attached)
 {
     attached_ = attached;
-    if (attached_ && calendar_)
-        calendar_->setGeometry(rect());
+    if (attached_)
+        CALEND->setGeometry(rect());
 }
 
-void CalendarHost::resizeEvent(QResizeEvent *event)
+void CalendarPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    if (attached_ && calendar_)
-        calendar_->setGeometry(rect());
-}
-
-void buildCalendarPage(TF_CALENDARIO &window)
-{
-    auto *page = new CalendarHost;
-    page->setObjectName(QStringLiteral("TS_CALEND"));
-    window.TS_CALEND = page;
-    window.calendarHost = page;
-    window.CALEND = new MonthCalendar(page);
-    window.CALEND->setObjectName(QStringLiteral("CALEND"));
-    page->setCalendar(window.CALEND);
-    window.PC_GERAL->addPage(page);
-}
-
-void TF_CALENDARIO::TS_CALENDShow()
-{
-    GRA_SISTEMA();
+    PageWidget::resizeEvent(event);
+    if (attached_)
+        CALEND->setGeometry(rect());
 }
 
 } // namespace calend

@@ -2,21 +2,31 @@
 // attached and keeps its own size while detached (the compact strip).
 #pragma once
 
-#include <QWidget>
+#include "page_widget.h"
+
+#include <functional>
+#include <QDate>
 
 namespace calend {
 
 class MonthCalendar;
-class TF_CALENDARIO;
 
-class CalendarHost : public QWidget
+class CalendarPage : public PageWidget
 {
     Q_OBJECT
 
 public:
-    explicit CalendarHost(QWidget *parent = nullptr);
+    explicit CalendarPage(QWidget *parent = nullptr);
 
-    void setCalendar(MonthCalendar *calendar);
+    // Showing the calendar only saves the settings.
+    void showAction() override;
+
+    void setClock(std::function<QDate()> clock);
+    void setToday();
+    void setFontSize(int points);
+    int fontSize() const;
+
+    // "Diminuir" detaches the calendar; the calendar button attaches it again.
     void setAttached(bool attached);
     bool isAttached() const { return attached_; }
 
@@ -24,10 +34,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    MonthCalendar *calendar_ = nullptr;
+    MonthCalendar *CALEND;
     bool attached_ = true;
 };
-
-void buildCalendarPage(TF_CALENDARIO &window);
 
 } // namespace calend

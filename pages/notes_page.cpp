@@ -1,99 +1,96 @@
 #include "notes_page.h"
 
-#include "app/U_CALENDARIO.h"
+#include "storage/data_folder.h"
+#include "storage/errors.h"
 #include "storage/safe_file.h"
+#include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
 #include "widgets/memo_text.h"
-#include "widgets/page_control.h"
 #include "widgets/tool_button.h"
 
-#include <filesystem>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace calend {
 
 namespace {
 
-std::filesystem::path nativePath(const QString &path)
+QString displayPath(const std::filesystem::path &file)
 {
-    return std::filesystem::path(path.toStdU16String());
+    return QString::fromStdU16String(file.u16string());
 }
 
-[[noreturn]] void throwFileError(const char *what, const QString &path, const IoError &error)
+[[noreturn]] void throwFileError(const char *what, const std::filesystem::path &file, const IoError &error)
 {
     const QString reason = QString::fromLocal8Bit(systemErrorDescription(error.systemError()));
-    throw Error(
-        toCp1252(QString::fromLatin1(what) + QLatin1Char('"') + path + QStringLiteral("\". ") + reason));
+    throw Error(toCp1252(QString::fromLatin1(what) + QLatin1Char('"') + displayPath(file) +
+                         QStringLiteral("\". ") + reason));
 }
 
 } // namespace
 
-void buildNotesPage(TF_CALENDARIO &window)
+NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
+    : PageWidget("TS_NOTA", parent), Panel1(makeButtonBar(this, "Panel1", 33)),
+      BU_NOTAS_SALVA(makeToolButton(Panel1, "BU_NOTAS_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
+                                    glyphIcon(Glyph::Save), QRect(8, 2, 32, 26), false)),
+      E_NOTAS(new QPlainTextEdit(this)), file_([&folder] { return folder.path(DataFile::Notes); })
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TS_NOTA"));
-    window.TS_NOTA = page;
-
-    window.Panel1 = makeButtonBar(page, "Panel1", 33);
-    window.BU_NOTAS_SALVA =
-        makeToolButton(window.Panel1, "BU_NOTAS_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
-                       glyphIcon(Glyph::Save), QRect(8, 2, 32, 26), false);
-
-    auto *memo = new QPlainTextEdit(page);
-    memo->setObjectName(QStringLiteral("E_NOTAS"));
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setTabChangesFocus(true);
-    QPalette colours = memo->palette();
+    E_NOTAS->setObjectName(QStringLiteral("E_NOTAS"));
+    E_NOTAS->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    E_NOTAS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    E_NOTAS->setTabChangesFocus(true);
+    QPalette colours = E_NOTAS->palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
     colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
-    memo->setPalette(colours);
-    window.E_NOTAS = memo;
+    E_NOTAS->setPalette(colours);
 
-    auto *layout = new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(window.Panel1);
-    layout->addWidget(memo, 1);
-    window.PC_GERAL->addPage(page);
+    layout->addWidget(Panel1);
+    layout->addWidget(E_NOTAS, 1);
+
+    onClick(BU_NOTAS_SALVA, [this] { save(); });
 }
 
-void loadNotes(QPlainTextEdit &memo, const QString &path)
+void NotesPage::showAction()
 {
-    std::string bytes;
-    try {
-        bytes = readFileBytes(nativePath(path));
-    } catch (const IoError &error) {
-        throwFileError("Cannot open file ", path, error);
-    }
-    setMemoText(memo, fromCp1252(bytes));
+    file_.loadIfPresent([this](const std::filesystem::path &file) {
+        std::string bytes;
+        try {
+            bytes = readFileBytes(file);
+        } catch (const IoError &error) {
+            throwFileError("Cannot open file ", file, error);
+        }
+        setMemoText(*E_NOTAS, fromCp1252(bytes));
+    });
+    emit settingsChanged();
 }
 
-void saveNotes(const QPlainTextEdit &memo, const QString &path)
+void NotesPage::save()
 {
-    try {
-        replaceFileContents(nativePath(path), toCp1252(memoText(memo)));
-    } catch (const IoError &error) {
-        if (error.stage() == FileStage::Write)
-            throw Error("Stream write error");
-        throwFileError("Cannot create file ", path, error);
-    }
+    file_.save([this](const std::filesystem::path &file) {
+        try {
+            replaceFileContents(file, toCp1252(memoText(*E_NOTAS)));
+        } catch (const IoError &error) {
+            if (error.stage() == FileStage::Write)
+                throw Error("Stream write error");
+            throwFileError("Cannot create file ", file, error);
+        }
+    });
 }
 
-void TF_CALENDARIO::TS_NOTAShow()
+void NotesPage::setTextFont(int points, const QString &family)
 {
-    std::error_code ignored;
-    if (std::filesystem::exists(dataFile(kNotesFileName), ignored))
-        loadNotes(*E_NOTAS, PASTA_PARAM + QString::fromLatin1(kNotesFileName));
-    GRA_SISTEMA();
+    calend::setTextFont(*E_NOTAS, points, family);
 }
 
-void TF_CALENDARIO::BU_NOTAS_SALVAClick()
+QString NotesPage::textFontFamily() const
 {
-    saveNotes(*E_NOTAS, PASTA_PARAM + QString::fromLatin1(kNotesFileName));
+    return E_NOTAS->font().family();
 }
 
 } // namespace calend

@@ -1,25 +1,39 @@
 // The notes page: one free-text pad kept in "CALENDARIO_NOTAS.TXT".
 #pragma once
 
-#include <QString>
+#include "page_widget.h"
+#include "storage/stored_file.h"
 
+class QFrame;
 class QPlainTextEdit;
+class QToolButton;
 
 namespace calend {
 
-class TF_CALENDARIO;
+class DataFolder;
 
-inline constexpr const char *kNotesFileName = "CALENDARIO_NOTAS.TXT";
+class NotesPage : public PageWidget
+{
+    Q_OBJECT
 
-void buildNotesPage(TF_CALENDARIO &window);
+public:
+    NotesPage(const DataFolder &folder, QWidget *parent = nullptr);
 
-// Puts the file's text into the memo, every line break made CR LF; a memo that
-// already holds that text is left alone (caret and scroll included).
-// Throws Error("Cannot open file \"<path>\". <reason>").
-void loadNotes(QPlainTextEdit &memo, const QString &path);
+    // Reloads the file when there is one, then asks for the settings save.
+    // Throws "Cannot open file ..."; the memo keeps its text.
+    void showAction() override;
+    // Writes the memo's text exactly. Throws "Cannot create file ..." or "Stream write error".
+    void save() override;
 
-// Writes the memo's text exactly, replacing the file only once the new copy is whole.
-// Throws Error("Cannot create file \"<path>\". <reason>") or Error("Stream write error").
-void saveNotes(const QPlainTextEdit &memo, const QString &path);
+    // The notes memo leads: an empty family keeps its font's name.
+    void setTextFont(int points, const QString &family) override;
+    QString textFontFamily() const;
+
+private:
+    QFrame *Panel1;
+    QToolButton *BU_NOTAS_SALVA;
+    QPlainTextEdit *E_NOTAS;
+    StoredFile file_;
+};
 
 } // namespace calend

@@ -1,14 +1,11 @@
 #include "parameters_page.h"
 
-#include "app/U_CALENDARIO.h"
-#include "pages/calendar_page.h"
+#include "storage/settings.h"
 #include "storage/text_routines.h"
 #include "system/autostart.h"
 #include "widgets/completing_combo.h"
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
-#include "widgets/month_calendar.h"
-#include "widgets/page_control.h"
 #include "widgets/tool_button.h"
 
 #include <QCheckBox>
@@ -17,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace calend {
 
@@ -53,6 +51,14 @@ QCheckBox *makeCheckBox(QWidget *page, const char *name, const QString &text, co
     return box;
 }
 
+QStringList items(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromLatin1(text);
+    return list;
+}
+
 } // namespace
 
 std::string autorunValue(const QString &executablePath)
@@ -69,76 +75,112 @@ std::string autorunValue(const QString &executablePath)
 #endif
 }
 
-void buildParametersPage(TF_CALENDARIO &window)
+ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
+    : PageWidget("TS_PARAM", parent), executablePath_(executablePath)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TS_PARAM"));
-    window.TS_PARAM = page;
-    // In the window from the start, so captions are measured in the font they are shown in.
-    window.PC_GERAL->addPage(page);
+    Panel4 = makeButtonBar(this, "Panel4", 41);
+    Panel4->setGeometry(0, 0, 4000, 41);
+    BU_PARAM_SALVA = makeToolButton(Panel4, "BU_PARAM_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
+                                    glyphIcon(Glyph::Save), QRect(8, 7, 32, 26), false);
 
-    window.Panel4 = makeButtonBar(page, "Panel4", 41);
-    window.Panel4->setGeometry(0, 0, 4000, 41);
-    window.BU_PARAM_SALVA =
-        makeToolButton(window.Panel4, "BU_PARAM_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
-                       glyphIcon(Glyph::Save), QRect(8, 7, 32, 26), false);
+    CB_FONTE = makeCombo(this, "CB_FONTE", QRect(16, 56, 49, 21),
+                         items({"4", "5", "6", "7", "8", "9", "10", "12", "14"}), QStringLiteral("8"), 20);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Tamanho da Fonte do Calendário"), {69, 60});
+    CB_FONTEXT =
+        makeCombo(this, "CB_FONTEXT", QRect(16, 80, 49, 21),
+                  items({"6", "7", "8", "9", "10", "12", "14", "16", "18"}), QStringLiteral("8"), 20);
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Tamanho da Fonte dos textos"), {69, 84});
+    CB_FONTNAME = makeCombo(this, "CB_FONTNAME", QRect(16, 104, 121, 21),
+                            items({"Arial", "Arial Black", "Arial Narrow", "Arial Rounded MT Bold",
+                                   "Bahnschrift Light SemiCondensed", "MS Sans Serif", "System",
+                                   "Small Fonts", "Tahoma", "Verdana"}),
+                            QStringLiteral("MS Sans Serif"), 30);
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Fontes"), {139, 108});
+    CB_AUTORUN = makeCheckBox(this, "CB_AUTORUN", QStringLiteral("Iniciar automaticamente com o Windows"),
+                              QRect(264, 56, 225, 17));
+    CB_MINIMIZE =
+        makeCheckBox(this, "CB_MINIMIZE", QStringLiteral("Iconizar ao Iniciar"), QRect(264, 72, 225, 17));
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Pasta dos Parâmetros"), {19, 152});
+    E_DIR_PARAM = new QLineEdit(this);
+    E_DIR_PARAM->setObjectName(QStringLiteral("E_DIR_PARAM"));
+    E_DIR_PARAM->setReadOnly(true);
+    E_DIR_PARAM->setGeometry(16, 165, 361, 21);
 
-    window.CB_FONTE = makeCombo(page, "CB_FONTE", QRect(16, 56, 49, 21),
-                                {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                 QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                 QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14")},
-                                QStringLiteral("8"), 20);
-    window.Label1 = makeLabel(page, "Label1", QStringLiteral("Tamanho da Fonte do Calendário"), {69, 60});
-    window.CB_FONTEXT = makeCombo(page, "CB_FONTEXT", QRect(16, 80, 49, 21),
-                                  {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                                   QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12"),
-                                   QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18")},
-                                  QStringLiteral("8"), 20);
-    window.Label3 = makeLabel(page, "Label3", QStringLiteral("Tamanho da Fonte dos textos"), {69, 84});
-    window.CB_FONTNAME =
-        makeCombo(page, "CB_FONTNAME", QRect(16, 104, 121, 21),
-                  {QStringLiteral("Arial"), QStringLiteral("Arial Black"), QStringLiteral("Arial Narrow"),
-                   QStringLiteral("Arial Rounded MT Bold"), QStringLiteral("Bahnschrift Light SemiCondensed"),
-                   QStringLiteral("MS Sans Serif"), QStringLiteral("System"), QStringLiteral("Small Fonts"),
-                   QStringLiteral("Tahoma"), QStringLiteral("Verdana")},
-                  QStringLiteral("MS Sans Serif"), 30);
-    window.Label4 = makeLabel(page, "Label4", QStringLiteral("Fontes"), {139, 108});
-    window.CB_AUTORUN = makeCheckBox(
-        page, "CB_AUTORUN", QStringLiteral("Iniciar automaticamente com o Windows"), QRect(264, 56, 225, 17));
-    window.CB_MINIMIZE =
-        makeCheckBox(page, "CB_MINIMIZE", QStringLiteral("Iconizar ao Iniciar"), QRect(264, 72, 225, 17));
-    window.Label2 = makeLabel(page, "Label2", QStringLiteral("Pasta dos Parâmetros"), {19, 152});
-    window.E_DIR_PARAM = new QLineEdit(page);
-    window.E_DIR_PARAM->setObjectName(QStringLiteral("E_DIR_PARAM"));
-    window.E_DIR_PARAM->setReadOnly(true);
-    window.E_DIR_PARAM->setGeometry(16, 165, 361, 21);
+    QWidget::setTabOrder(CB_FONTE, E_DIR_PARAM);
+    QWidget::setTabOrder(E_DIR_PARAM, CB_FONTEXT);
+    QWidget::setTabOrder(CB_FONTEXT, CB_FONTNAME);
+    QWidget::setTabOrder(CB_FONTNAME, CB_AUTORUN);
+    QWidget::setTabOrder(CB_AUTORUN, CB_MINIMIZE);
 
-    QWidget::setTabOrder(window.CB_FONTE, window.E_DIR_PARAM);
-    QWidget::setTabOrder(window.E_DIR_PARAM, window.CB_FONTEXT);
-    QWidget::setTabOrder(window.CB_FONTEXT, window.CB_FONTNAME);
-    QWidget::setTabOrder(window.CB_FONTNAME, window.CB_AUTORUN);
-    QWidget::setTabOrder(window.CB_AUTORUN, window.CB_MINIMIZE);
-
-    TF_CALENDARIO *w = &window;
-    QObject::connect(window.CB_FONTE, &CompletingComboBox::clickAction, &window,
-                     [w] { w->guard([w] { w->CB_FONTEClick(); }); });
+    connect(BU_PARAM_SALVA, &QToolButton::clicked, this, &ParametersPage::save);
+    connect(CB_FONTE, &CompletingComboBox::clickAction, this, [this] {
+        guard([this] { emit calendarFontChosen(VALOR_INTEIRO(toCp1252(CB_FONTE->text()))); });
+    });
 }
 
-void TF_CALENDARIO::CB_FONTEClick()
+void ParametersPage::save()
 {
-    CALEND->setFontSize(VALOR_INTEIRO(toCp1252(CB_FONTE->text())));
+    emit saveRequested();
 }
 
-void TF_CALENDARIO::BU_PARAM_SALVAClick()
+void ParametersPage::writeAutorunEntry() const
 {
-    const std::string executable = autorunValue(env_.executablePath);
     if (CB_AUTORUN->isChecked())
-        GRA_AUTORUN(kAutorunEntryName, executable);
+        GRA_AUTORUN(kAutorunEntryName, autorunValue(executablePath_));
     else
         APAGA_AUTORUN(kAutorunEntryName);
-    GRA_SISTEMA();
-    BU_CALENDClick();
-    applyTextFont(false);
+}
+
+void ParametersPage::showDataFolder(const QString &folder)
+{
+    E_DIR_PARAM->setText(folder);
+}
+
+bool ParametersPage::autorun() const
+{
+    return CB_AUTORUN->isChecked();
+}
+
+void ParametersPage::setAutorun(bool checked)
+{
+    CB_AUTORUN->setChecked(checked);
+}
+
+bool ParametersPage::minimize() const
+{
+    return CB_MINIMIZE->isChecked();
+}
+
+void ParametersPage::setMinimize(bool checked)
+{
+    CB_MINIMIZE->setChecked(checked);
+}
+
+void ParametersPage::setCalendarFontText(const QString &text)
+{
+    CB_FONTE->setText(text);
+}
+
+QString ParametersPage::textFontSize() const
+{
+    return CB_FONTEXT->text();
+}
+
+QString ParametersPage::textFontName() const
+{
+    return CB_FONTNAME->text();
+}
+
+void ParametersPage::setTextFontFields(const QString &size, const QString &name)
+{
+    CB_FONTEXT->setText(size);
+    CB_FONTNAME->setText(name);
+}
+
+int ParametersPage::correctTextFontSize()
+{
+    CB_FONTEXT->setText(fromCp1252(correctedTextFontSize(toCp1252(CB_FONTEXT->text()))));
+    return VALOR_INTEIRO(toCp1252(CB_FONTEXT->text()));
 }
 
 } // namespace calend

@@ -22,4 +22,14 @@ inline void exchangeRows(CellTable &table, int upper)
     table.setRowText(upper + 1, upperText);
 }
 
+// Moves row `row` one place up (step -1) or down (+1) and selects it at its new
+// place; returns that row. The caller checks that both rows exist.
+inline int moveRow(CellTable &table, int row, int step)
+{
+    const int target = row + step;
+    exchangeRows(table, std::min(row, target));
+    table.selectRow(target);
+    return target;
+}
+
 } // namespace calend

@@ -1,35 +1,26 @@
 #include "system_page.h"
 
-#include "app/U_CALENDARIO.h"
-#include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 
 #include <QVBoxLayout>
 
 namespace calend {
 
-void buildSystemPage(TF_CALENDARIO &window)
+SystemPage::SystemPage(CellTable &settings, QWidget *parent)
+    : PageWidget("TS_SISTEMA", parent), GRID_SISTEMA(new StringGrid(settings, this))
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TS_SISTEMA"));
-    window.TS_SISTEMA = page;
-
-    auto *grid = new StringGrid(kSettingsSize, kSettingsSize, 0, page);
-    grid->setObjectName(QStringLiteral("GRID_SISTEMA"));
-    grid->setDefaultRowHeight(18);
+    GRID_SISTEMA->setObjectName(QStringLiteral("GRID_SISTEMA"));
+    GRID_SISTEMA->setDefaultRowHeight(18);
     // Column numbers: the cells are addressed (column, row).
     QStringList columns;
-    for (int col = 0; col < kSettingsSize; ++col)
+    for (int col = 0; col < settings.colCount(); ++col)
         columns << QString::number(col);
-    grid->setColumnLabels(columns);
-    TF_CALENDARIO *w = &window;
-    grid->setSelectAction([w](int col, int row) { w->GRID_SITESSelectCell(col, row); });
-    window.GRID_SISTEMA = grid;
+    GRID_SISTEMA->setColumnLabels(columns);
+    GRID_SISTEMA->setSelectAction([this](int, int row) { emit rowSelected(row); });
 
-    auto *layout = new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid);
-    window.PC_GERAL->addPage(page);
+    layout->addWidget(GRID_SISTEMA);
 }
 
 } // namespace calend

@@ -7,7 +7,7 @@
 
 namespace calend {
 
-std::string SEPARADOR;
+std::string SEPARADOR(1, kSeparatorByte);
 std::array<std::string, kCamposSize> CAMPOS;
 
 namespace {

@@ -62,7 +62,14 @@ public:
 } // namespace
 
 StringGrid::StringGrid(int cols, int rows, int fixedRows, QWidget *parent)
-    : QTableView(parent), table_(cols, rows, fixedRows), model_(new CellTableModel(table_, this))
+    : StringGrid(std::make_unique<CellTable>(cols, rows, fixedRows), nullptr, parent)
+{}
+
+StringGrid::StringGrid(CellTable &table, QWidget *parent) : StringGrid(nullptr, &table, parent) {}
+
+StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWidget *parent)
+    : QTableView(parent), ownTable_(std::move(own)), table_(external ? *external : *ownTable_),
+      model_(new CellTableModel(table_, this))
 {
     setModel(model_);
     setItemDelegate(new CellEditorDelegate(this));

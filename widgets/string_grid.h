@@ -5,6 +5,7 @@
 
 #include "storage/cell_table.h"
 
+#include <memory>
 #include <QTableView>
 #include <vector>
 
@@ -17,7 +18,10 @@ class StringGrid : public QTableView
     Q_OBJECT
 
 public:
+    // A grid over a table of its own.
     explicit StringGrid(int cols = 5, int rows = 5, int fixedRows = 1, QWidget *parent = nullptr);
+    // A grid over a table kept elsewhere, which must outlive the grid.
+    explicit StringGrid(CellTable &table, QWidget *parent = nullptr);
     ~StringGrid() override;
 
     CellTable &table() { return table_; }
@@ -42,12 +46,14 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWidget *parent);
     void followTableCurrent();
     void applyHeadingRows();
     void applyColumnWidths();
     void rememberColumnWidth(int col, int width);
 
-    CellTable table_;
+    std::unique_ptr<CellTable> ownTable_;
+    CellTable &table_;
     CellTableModel *model_;
     std::vector<int> colWidths_;
     bool syncing_ = false;

@@ -27,9 +27,8 @@ const QStringList kHeadings{QStringLiteral("Título"), QStringLiteral("Sites")};
 struct ListPage
 {
     QToolButton *show;
-    QWidget *page;
+    LinkListPage *page;
     StringGrid *grid;
-    std::int32_t *row;
     QToolButton *add;
     QToolButton *up;
     QToolButton *down;
@@ -41,16 +40,16 @@ struct ListPage
 ListPage listPage(TF_CALENDARIO &w, const QString &name)
 {
     if (name == QLatin1String("exec"))
-        return {w.BU_EXEC,       w.TS_EXEC,
-                w.GRID_EXEC,     &w.LINHA_EXEC,
-                w.BU_EXEC_MAIS,  w.BU_EXEC_SOBE,
-                w.BU_EXEC_DESCE, w.BU_EXEC_SALVA,
-                w.BU_EXEC_ABRE,  QStringLiteral("CALENDARIO_EXEC.TXT")};
-    return {w.BU_SITE,       w.TS_SITE,
-            w.GRID_SITES,    &w.LINHA_SITE,
-            w.BU_SITE_MAIS,  w.BU_SITE_SOBE,
-            w.BU_SITE_DESCE, w.BU_SITE_SALVA,
-            w.BU_SITE_ABRE,  QStringLiteral("CALENDARIO_SITES.TXT")};
+        return {ui<QToolButton>(w, "BU_EXEC"),        ui<LinkListPage>(w, "TS_EXEC"),
+                ui<StringGrid>(w, "GRID_EXEC"),       ui<QToolButton>(w, "BU_EXEC_MAIS"),
+                ui<QToolButton>(w, "BU_EXEC_SOBE"),   ui<QToolButton>(w, "BU_EXEC_DESCE"),
+                ui<QToolButton>(w, "BU_EXEC_SALVA"),  ui<QToolButton>(w, "BU_EXEC_ABRE"),
+                QStringLiteral("CALENDARIO_EXEC.TXT")};
+    return {ui<QToolButton>(w, "BU_SITE"),         ui<LinkListPage>(w, "TS_SITE"),
+            ui<StringGrid>(w, "GRID_SITES"),       ui<QToolButton>(w, "BU_SITE_MAIS"),
+            ui<QToolButton>(w, "BU_SITE_SOBE"),    ui<QToolButton>(w, "BU_SITE_DESCE"),
+            ui<QToolButton>(w, "BU_SITE_SALVA"),   ui<QToolButton>(w, "BU_SITE_ABRE"),
+            QStringLiteral("CALENDARIO_SITES.TXT")};
 }
 
 QString cellText(StringGrid *grid, int col, int row)
@@ -167,7 +166,7 @@ void showWithFile(WindowFixture &f, QToolButton *show, const QString &file, cons
     if (!hidden.isEmpty()) {
         f.writeData(file, tableFile(2, fileRows + Rows{hiddenRow}));
         press(show);
-        press(f.window->BU_CALEND);
+        press(ui<QToolButton>(*f.window, "BU_CALEND"));
     }
     f.writeData(file, tableFile(2, fileRows));
     press(show);
@@ -279,8 +278,8 @@ private slots:
         if (current >= 1 && current < rowCount)
             clickCell(l.grid, 0, current);
         else // a row outside the list, as a selection on the system page leaves it
-            *l.row = current;
-        QCOMPARE(*l.row, current);
+            l.page->setCurrentRow(current);
+        QCOMPARE(l.page->currentRow(), current);
 
         for (const QString &action : std::as_const(actions)) {
             if (action == QLatin1String("add"))
@@ -304,7 +303,7 @@ private slots:
         QCOMPARE(described(shownRows(l.grid, 1)), described(expected));
         QCOMPARE(cellText(l.grid, 0, 0), kHeadings[0]);
         QCOMPARE(cellText(l.grid, 1, 0), kHeadings[1]);
-        QCOMPARE(*l.row, expectedRow);
+        QCOMPARE(l.page->currentRow(), expectedRow);
         const bool inList = expectedRow >= 1 && expectedRow < l.grid->table().rowCount();
         QCOMPARE(l.grid->table().currentRow(), inList ? expectedRow : 1);
         QCOMPARE(l.grid->currentIndex().row(), inList ? expectedRow : 1);
@@ -345,11 +344,11 @@ private slots:
         if (!file.isNull())
             f.writeData(l.file, file);
         press(l.show);
-        QCOMPARE(w.PC_GERAL->activePage(), l.page);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), l.page);
         QCOMPARE(described(shownRows(l.grid, 0)), described(Rows{kHeadings} + entries));
         QCOMPARE(l.grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), kHeadings[0]);
         QCOMPARE(l.grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), kHeadings[1]);
-        QCOMPARE(*l.row, 1);
+        QCOMPARE(l.page->currentRow(), 1);
         QCOMPARE(f.errors, QStringList());
     }
 
@@ -389,7 +388,7 @@ private slots:
         typeIntoCell(l.grid, 0, last, QStringLiteral("mais"));
         QCOMPARE(cellText(l.grid, 0, last), QStringLiteral("mais"));
 
-        press(w.BU_NOTAS);
+        press(ui<QToolButton>(w, "BU_NOTAS"));
         press(l.show);
         QCOMPARE(described(shownRows(l.grid, 1)), described(back));
         press(l.add);
@@ -414,10 +413,10 @@ private slots:
         f.writeData(l.file, listFile(entries));
         press(l.show);
         clickCell(l.grid, 0, 4);
-        QCOMPARE(*l.row, 4);
-        press(w.BU_ANOTA);
+        QCOMPARE(l.page->currentRow(), 4);
+        press(ui<QToolButton>(w, "BU_ANOTA"));
         press(l.show);
-        QCOMPARE(*l.row, 1);
+        QCOMPARE(l.page->currentRow(), 1);
         QCOMPARE(l.grid->table().currentRow(), 1);
         l.open->click();
         QCOMPARE(f.shell->opened, QStringList{QStringLiteral("alvo1")});
@@ -443,7 +442,7 @@ private slots:
         typeIntoCell(l.grid, 0, 1, QStringLiteral("Música"));
         typeIntoCell(l.grid, 1, 1, QStringLiteral("www.busca.com"));
         press(l.add);
-        press(saveAll ? w.BU_SALVA_B : l.save);
+        press(saveAll ? ui<QToolButton>(w, "BU_SALVA_B") : l.save);
         QCOMPARE(f.readData(l.file), QByteArray("2\r\n3\r\n"
                                                 "T\xEDtulo\xA6Sites\xA6\r\n"
                                                 "M\xFAsica\xA6www.busca.com\xA6\r\n"
@@ -472,12 +471,12 @@ private slots:
         TF_CALENDARIO &w = f.start();
         const bool notes = page == QLatin1String("annotations");
         const ListPage l = listPage(w, page);
-        StringGrid *grid = notes ? w.GRID_ANOTA : l.grid;
+        StringGrid *grid = notes ? ui<StringGrid>(w, "GRID_ANOTA") : l.grid;
         const int row = notes ? 0 : 1;
-        press(notes ? w.BU_ANOTA : l.show);
+        press(notes ? ui<QToolButton>(w, "BU_ANOTA") : l.show);
         typeIntoCell(grid, 0, row, typed, pasted);
         QCOMPARE(cellText(grid, 0, row), QStringLiteral("Busca"));
-        press(notes ? w.BU_ANOTA_SALVA : l.save);
+        press(notes ? ui<QToolButton>(w, "BU_ANOTA_SALVA") : l.save);
         const QByteArray saved = f.readData(notes ? kAnnotations : l.file);
         QCOMPARE(fileCell(saved, 0, row), QStringLiteral("Busca"));
         QCOMPARE(fileCell(saved, 1, row), QString());
@@ -499,7 +498,7 @@ private slots:
         QVERIFY(QFile::remove(f.dataPath(kSettings)));
         press(l.show);
         QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
-        QCOMPARE(w.PC_GERAL->activePage(), l.page);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), l.page);
         QVERIFY(l.page->isVisible());
         QCOMPARE(described(shownRows(l.grid, 0)), described(Rows{{"", ""}, {"", ""}}));
         QVERIFY(!QFile::exists(f.dataPath(kSettings)));
@@ -542,12 +541,12 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         f.writeData(QStringLiteral("CALENDARIO_EXEC.TXT"), listFile({{QStringLiteral("Clientes"), target}}));
-        press(w.BU_EXEC);
-        w.LINHA_EXEC = current;
+        press(ui<QToolButton>(w, "BU_EXEC"));
+        ui<LinkListPage>(w, "TS_EXEC")->setCurrentRow(current);
         f.dialog->filterIndex = 4;
         f.dialog->confirm = confirm;
         f.dialog->choice = QStringLiteral("/outra/pasta/novo.csv");
-        w.BU_EXEC_PESQ->click();
+        ui<QToolButton>(w, "BU_EXEC_PESQ")->click();
 
         QCOMPARE(f.dialog->shown, shown ? 1 : 0);
         if (shown) {
@@ -558,9 +557,9 @@ private slots:
                                                      "Intebase / Firebird|*.FDB;*.GDB",
                                                      "Arquivos DB/DBF|*.DB;*.DBF", "Excel|*.xls;*.xlsx"}));
         }
-        QCOMPARE(cellText(w.GRID_EXEC, 1, 1), after);
-        QCOMPARE(cellText(w.GRID_EXEC, 1, 2), QString());
-        QCOMPARE(w.GRID_EXEC->table().rowCount(), 2);
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_EXEC"), 1, 1), after);
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_EXEC"), 1, 2), QString());
+        QCOMPARE(ui<StringGrid>(w, "GRID_EXEC")->table().rowCount(), 2);
         QCOMPARE(f.errors, QStringList());
     }
 
@@ -571,19 +570,19 @@ private slots:
         f.writeData(QStringLiteral("CALENDARIO_EXEC.TXT"),
                     listFile({{QStringLiteral("Clientes"), QStringLiteral("/dados/clientes.dbf")},
                               {QStringLiteral("Novo"), QString()}}));
-        press(w.BU_EXEC);
+        press(ui<QToolButton>(w, "BU_EXEC"));
         f.dialog->confirm = true;
         f.dialog->choice = QStringLiteral("/outra/pasta/novo.csv");
-        w.BU_EXEC_PESQ->click();
-        QCOMPARE(cellText(w.GRID_EXEC, 1, 1), QStringLiteral("/outra/pasta/novo.csv"));
+        ui<QToolButton>(w, "BU_EXEC_PESQ")->click();
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_EXEC"), 1, 1), QStringLiteral("/outra/pasta/novo.csv"));
 
-        clickCell(w.GRID_EXEC, 0, 2);
+        clickCell(ui<StringGrid>(w, "GRID_EXEC"), 0, 2);
         f.dialog->confirm = false;
-        w.BU_EXEC_PESQ->click();
+        ui<QToolButton>(w, "BU_EXEC_PESQ")->click();
         QCOMPARE(f.dialog->shown, 2);
         QCOMPARE(f.dialog->seenFileName, QStringLiteral("/outra/pasta/novo.csv"));
         QCOMPARE(f.dialog->seenDir, QStringLiteral("/dados/"));
-        QCOMPARE(cellText(w.GRID_EXEC, 1, 2), QString());
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_EXEC"), 1, 2), QString());
     }
 
     // ---- Annotations ------------------------------------------------------
@@ -611,17 +610,17 @@ private slots:
         QFETCH(QString, shownAgain);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
-        clickCell(w.GRID_ANOTA, 0, 1);
-        QCOMPARE(w.LINHA_ANOTA, 1);
-        typeLines(w.M_ANOTA, lines);
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), cell);
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QString());
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
+        QCOMPARE(ui<AnnotationsPage>(w, "TS_ANOTA")->currentRow(), 1);
+        typeLines(ui<QPlainTextEdit>(w, "M_ANOTA"), lines);
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), cell);
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), QString());
 
-        clickCell(w.GRID_ANOTA, 0, 0);
-        clickCell(w.GRID_ANOTA, 0, 1);
-        QCOMPARE(shownText(w.M_ANOTA), shownAgain);
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), cell);
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 0);
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), shownAgain);
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), cell);
     }
 
     void saveWritesTitleAndEncodedText_data()
@@ -635,11 +634,11 @@ private slots:
         QFETCH(bool, saveAll);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
-        typeIntoCell(w.GRID_ANOTA, 0, 0, QStringLiteral("Nota"));
-        typeLines(w.M_ANOTA, {QStringLiteral("abc"), QStringLiteral("def")});
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("abc||def"));
-        press(saveAll ? w.BU_SALVA_B : w.BU_ANOTA_SALVA);
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        typeIntoCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 0, QStringLiteral("Nota"));
+        typeLines(ui<QPlainTextEdit>(w, "M_ANOTA"), {QStringLiteral("abc"), QStringLiteral("def")});
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), QStringLiteral("abc||def"));
+        press(saveAll ? ui<QToolButton>(w, "BU_SALVA_B") : ui<QToolButton>(w, "BU_ANOTA_SALVA"));
         QCOMPARE(f.readData(kAnnotations), QByteArray("2\r\n2\r\n"
                                                       "Nota\xA6"
                                                       "abc||def\xA6\r\n"
@@ -651,16 +650,19 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
-        QTest::keyClicks(w.M_ANOTA, QStringLiteral("first"));
-        QTest::keyClick(w.M_ANOTA, Qt::Key_Return);
-        paste(w.M_ANOTA, QString(3000, u'x'));
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("first||") + QString(2550, u'x'));
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        QTest::keyClicks(ui<QPlainTextEdit>(w, "M_ANOTA"), QStringLiteral("first"));
+        QTest::keyClick(ui<QPlainTextEdit>(w, "M_ANOTA"), Qt::Key_Return);
+        paste(ui<QPlainTextEdit>(w, "M_ANOTA"), QString(3000, u'x'));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0),
+                 QStringLiteral("first||") + QString(2550, u'x'));
         // The memo keeps showing all of it until the row is selected again.
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("first\n") + QString(3000, u'x'));
-        clickCell(w.GRID_ANOTA, 0, 1);
-        clickCell(w.GRID_ANOTA, 0, 0);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("first\n") + QString(2550, u'x'));
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")),
+                 QStringLiteral("first\n") + QString(3000, u'x'));
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 0);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")),
+                 QStringLiteral("first\n") + QString(2550, u'x'));
     }
 
     void longCellFromAFileIsShownAndStoredCut()
@@ -671,13 +673,13 @@ private slots:
         f.writeData(kAnnotations, tableFile(2, {{QStringLiteral("Curta"), QStringLiteral("c")},
                                                 {QStringLiteral("Longa"), stored}}));
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("c"));
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), stored);
-        clickCell(w.GRID_ANOTA, 0, 1);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("a\n") + QString(2550, u'b'));
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), cut);
-        press(w.BU_ANOTA_SALVA);
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("c"));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), stored);
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("a\n") + QString(2550, u'b'));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), cut);
+        press(ui<QToolButton>(w, "BU_ANOTA_SALVA"));
         const QByteArray saved = f.readData(kAnnotations);
         QCOMPARE(fileCell(saved, 1, 0), QStringLiteral("c"));
         QCOMPARE(fileCell(saved, 1, 1), cut);
@@ -703,14 +705,14 @@ private slots:
         WindowFixture f;
         f.writeData(kAnnotations, "2\r\n2\r\nOutra\xA6outra\xA6\r\nEsta\xA6" + stored + "\xA6\r\n");
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("outra"));
-        clickCell(w.GRID_ANOTA, 0, 1);
-        QCOMPARE(w.LINHA_ANOTA, 1);
-        QCOMPARE(shownText(w.M_ANOTA), shown);
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("outra"));
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
+        QCOMPARE(ui<AnnotationsPage>(w, "TS_ANOTA")->currentRow(), 1);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), shown);
         // Nothing changed, so the cell holds what it held.
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 1), fromCp1252(stored.toStdString()));
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("outra"));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), fromCp1252(stored.toStdString()));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), QStringLiteral("outra"));
     }
 
     void annotationActions_data()
@@ -754,23 +756,24 @@ private slots:
         QFETCH(QString, memo);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        showWithFile(f, w.BU_ANOTA, kAnnotations, rows, hidden, {QStringLiteral("Velho"), hidden});
-        QCOMPARE(described(shownRows(w.GRID_ANOTA, 0)), described(rows));
-        clickCell(w.GRID_ANOTA, 0, current);
-        QCOMPARE(w.LINHA_ANOTA, current);
+        showWithFile(f, ui<QToolButton>(w, "BU_ANOTA"), kAnnotations, rows, hidden,
+                     {QStringLiteral("Velho"), hidden});
+        QCOMPARE(described(shownRows(ui<StringGrid>(w, "GRID_ANOTA"), 0)), described(rows));
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, current);
+        QCOMPARE(ui<AnnotationsPage>(w, "TS_ANOTA")->currentRow(), current);
 
         if (action == QLatin1String("up"))
-            w.BU_ANOTA_SOBE->click();
+            ui<QToolButton>(w, "BU_ANOTA_SOBE")->click();
         else if (action == QLatin1String("down"))
-            w.BU_ANOTA_DESCE->click();
+            ui<QToolButton>(w, "BU_ANOTA_DESCE")->click();
         else
-            w.BU_ANOTA_MAIS->click();
+            ui<QToolButton>(w, "BU_ANOTA_MAIS")->click();
 
-        QCOMPARE(described(shownRows(w.GRID_ANOTA, 0)), described(expected));
-        QCOMPARE(w.LINHA_ANOTA, expectedRow);
-        QCOMPARE(w.GRID_ANOTA->table().currentRow(), expectedRow);
-        QCOMPARE(w.GRID_ANOTA->currentIndex().row(), expectedRow);
-        QCOMPARE(shownText(w.M_ANOTA), memo);
+        QCOMPARE(described(shownRows(ui<StringGrid>(w, "GRID_ANOTA"), 0)), described(expected));
+        QCOMPARE(ui<AnnotationsPage>(w, "TS_ANOTA")->currentRow(), expectedRow);
+        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->table().currentRow(), expectedRow);
+        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->currentIndex().row(), expectedRow);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), memo);
         QCOMPARE(f.errors, QStringList());
     }
 
@@ -798,19 +801,19 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
+        press(ui<QToolButton>(w, "BU_ANOTA"));
         // The memo shows the separator the cell went without, so a reload would show.
-        typeText(w.M_ANOTA, QStringLiteral("x¦y"));
-        QCOMPARE(cellText(w.GRID_ANOTA, 1, 0), QStringLiteral("xy"));
-        press(w.BU_CALEND);
+        typeText(ui<QPlainTextEdit>(w, "M_ANOTA"), QStringLiteral("x¦y"));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), QStringLiteral("xy"));
+        press(ui<QToolButton>(w, "BU_CALEND"));
         f.writeData(kAnnotations, "1\r\n2\r\nA\xA6\r\nB\xA6\r\n");
-        press(w.BU_ANOTA);
+        press(ui<QToolButton>(w, "BU_ANOTA"));
         QCOMPARE(f.errors, QStringList{QStringLiteral("Grid index out of range")});
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_ANOTA);
-        QCOMPARE(w.GRID_ANOTA->table().colCount(), 1);
-        QCOMPARE(cellText(w.GRID_ANOTA, 0, 1), QStringLiteral("B"));
-        QCOMPARE(w.GRID_ANOTA->colWidth(0), 200);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("x¦y"));
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<AnnotationsPage>(w, "TS_ANOTA"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->table().colCount(), 1);
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1), QStringLiteral("B"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->colWidth(0), 200);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("x¦y"));
     }
 
     void leavingOnRow5ComesBackOnRow1()
@@ -821,16 +824,16 @@ private slots:
             rows << QStringList{QStringLiteral("T%1").arg(i), QStringLiteral("texto||%1").arg(i)};
         f.writeData(kAnnotations, tableFile(2, rows));
         TF_CALENDARIO &w = f.start();
-        press(w.BU_ANOTA);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("texto\n0"));
-        clickCell(w.GRID_ANOTA, 0, 5);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("texto\n5"));
-        press(w.BU_SITE);
-        press(w.BU_ANOTA);
-        QCOMPARE(w.LINHA_ANOTA, 1);
-        QCOMPARE(w.GRID_ANOTA->table().currentRow(), 1);
-        QCOMPARE(shownText(w.M_ANOTA), QStringLiteral("texto\n1"));
-        QCOMPARE(described(shownRows(w.GRID_ANOTA, 0)), described(rows));
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("texto\n0"));
+        clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 5);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("texto\n5"));
+        press(ui<QToolButton>(w, "BU_SITE"));
+        press(ui<QToolButton>(w, "BU_ANOTA"));
+        QCOMPARE(ui<AnnotationsPage>(w, "TS_ANOTA")->currentRow(), 1);
+        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->table().currentRow(), 1);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("texto\n1"));
+        QCOMPARE(described(shownRows(ui<StringGrid>(w, "GRID_ANOTA"), 0)), described(rows));
         QCOMPARE(f.errors, QStringList());
     }
 };

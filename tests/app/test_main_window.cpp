@@ -38,22 +38,22 @@ private slots:
         QCOMPARE(w.windowWidth(), 261);
         QCOMPARE(w.windowHeight(), 319);
         QVERIFY(!w.isMinimized());
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
-        QCOMPARE(w.CALEND->fontSize(), 8);
-        QCOMPARE(w.CALEND->date(), f.today);
-        QCOMPARE(w.CB_FONTE->text(), QStringLiteral("8"));
-        QCOMPARE(w.CB_FONTEXT->text(), QStringLiteral("8"));
-        QCOMPARE(w.CB_FONTNAME->text(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(w.GRID_SITES->defaultRowHeight(), 18);
-        QCOMPARE(w.GRID_ANOTA->defaultRowHeight(), 18);
-        QCOMPARE(w.E_NOTAS->font().pointSize(), 8);
-        QVERIFY(w.CB_AUTORUN->isChecked());
-        QVERIFY(!w.CB_MINIMIZE->isChecked());
-        QCOMPARE(w.LINHA_SITE, 1);
-        QCOMPARE(w.LINHA_EXEC, 1);
-        QCOMPARE(w.GRID_SITES->colWidth(0), 180);
-        QCOMPARE(w.GRID_EXEC->colWidth(1), 900);
-        QCOMPARE(w.E_DIR_PARAM->text(), QDir::toNativeSeparators(f.dataFolder()));
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<CalendarPage>(w, "TS_CALEND"));
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->fontSize(), 8);
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->date(), f.today);
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTE")->text(), QStringLiteral("8"));
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), QStringLiteral("8"));
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTNAME")->text(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->defaultRowHeight(), 18);
+        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->defaultRowHeight(), 18);
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->font().pointSize(), 8);
+        QVERIFY(ui<QCheckBox>(w, "CB_AUTORUN")->isChecked());
+        QVERIFY(!ui<QCheckBox>(w, "CB_MINIMIZE")->isChecked());
+        QCOMPARE(ui<LinkListPage>(w, "TS_SITE")->currentRow(), 1);
+        QCOMPARE(ui<LinkListPage>(w, "TS_EXEC")->currentRow(), 1);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->colWidth(0), 180);
+        QCOMPARE(ui<StringGrid>(w, "GRID_EXEC")->colWidth(1), 900);
+        QCOMPARE(ui<QLineEdit>(w, "E_DIR_PARAM")->text(), QDir::toNativeSeparators(f.dataFolder()));
         // The calendar page's show action saved the settings at the first display.
         const QByteArray saved = f.readData(QStringLiteral("CALENDARIO_SISTEMA.TXT"));
         QCOMPARE(fileCell(saved, 4, 0), QStringLiteral("CALENDARIO"));
@@ -76,15 +76,15 @@ private slots:
         QCOMPARE(w.windowLeft(), 50);
         QCOMPARE(w.windowWidth(), 400);
         QCOMPARE(w.windowHeight(), 300);
-        QCOMPARE(w.CALEND->fontSize(), 12);
-        QCOMPARE(w.CB_FONTE->text(), QStringLiteral("12"));
-        QCOMPARE(w.CB_FONTEXT->text(), QStringLiteral("12"));
-        QCOMPARE(w.M_ANOTA->font().pointSize(), 12);
-        QCOMPARE(w.GRID_EXEC->defaultRowHeight(), 22);
-        QCOMPARE(w.GRID_SISTEMA->defaultRowHeight(), 18);
-        QCOMPARE(w.E_NOTAS->font().family(), QStringLiteral("Verdana"));
-        QCOMPARE(w.GRID_SITES->font().family(), QStringLiteral("Verdana"));
-        QVERIFY(!w.CB_AUTORUN->isChecked());
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->fontSize(), 12);
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTE")->text(), QStringLiteral("12"));
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), QStringLiteral("12"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "M_ANOTA")->font().pointSize(), 12);
+        QCOMPARE(ui<StringGrid>(w, "GRID_EXEC")->defaultRowHeight(), 22);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->defaultRowHeight(), 18);
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->font().family(), QStringLiteral("Verdana"));
+        QVERIFY(!ui<QCheckBox>(w, "CB_AUTORUN")->isChecked());
     }
 
     void settingsChooseThePage_data()
@@ -111,7 +111,7 @@ private slots:
         WindowFixture f;
         f.writeData(QStringLiteral("CALENDARIO_SISTEMA.TXT"), settingsFile({{4, 0, stored}}));
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(w.PC_GERAL->activePage()->objectName(), page);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage()->objectName(), page);
     }
 
     void sitesPageAtStartLoadsItsFileAndSavesItsName()
@@ -123,8 +123,8 @@ private slots:
                     tableFile(2, {{QStringLiteral("x"), QStringLiteral("y")},
                                   {QStringLiteral("Busca"), QStringLiteral("www.example.com")}}));
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(w.GRID_SITES->table().cell(1, 1), std::string("www.example.com"));
-        QCOMPARE(w.GRID_SITES->table().cell(0, 0), std::string("T\xEDtulo"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->table().cell(1, 1), std::string("www.example.com"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->table().cell(0, 0), std::string("T\xEDtulo"));
         QCOMPARE(fileCell(f.readData(QStringLiteral("CALENDARIO_SISTEMA.TXT")), 4, 0),
                  QStringLiteral("SITES"));
     }
@@ -137,9 +137,9 @@ private slots:
         TF_CALENDARIO &w = f.create();
         QCOMPARE(f.errors, QStringList{QStringLiteral("'12-3' is not a valid integer value")});
         QVERIFY(w.startsMinimized());
-        QCOMPARE(w.PC_GERAL->activePage(), nullptr);
-        QCOMPARE(w.LINHA_SITE, 0);
-        QCOMPARE(w.GRID_SITES->colWidth(0), StringGrid::kDefaultColWidth);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), nullptr);
+        QCOMPARE(ui<LinkListPage>(w, "TS_SITE")->currentRow(), 0);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->colWidth(0), StringGrid::kDefaultColWidth);
         // Restored by the user, it has its designed place and size and shows no
         // page until one is chosen. (Shown normal at once: the headless platform
         // moves minimized windows about.)
@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(w.windowTop(), 242);
         QCOMPARE(w.windowWidth(), 607);
         QCOMPARE(w.windowHeight(), 334);
-        QCOMPARE(w.PC_GERAL->activePage(), nullptr);
-        w.BU_NOTAS->click();
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_NOTA);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), nullptr);
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_NOTA"));
     }
 
     void countsThatAreNotNumbers()
@@ -177,16 +177,16 @@ private slots:
                     tableFile(2, {{}, {QStringLiteral("a"), QStringLiteral("b")}}));
         TF_CALENDARIO &w = f.start();
         QVERIFY(w.startsMinimized());
-        QCOMPARE(w.GRID_SITES->table().cell(1, 1), std::string());
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->table().cell(1, 1), std::string());
         w.showNormal();
         QCoreApplication::processEvents();
-        QCOMPARE(w.GRID_SITES->table().cell(1, 1), std::string("b"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->table().cell(1, 1), std::string("b"));
         // Minimizing and restoring again runs nothing more.
-        w.GRID_SITES->table().setCell(1, 1, "edited");
+        ui<StringGrid>(w, "GRID_SITES")->table().setCell(1, 1, "edited");
         w.showMinimized();
         w.showNormal();
         QCoreApplication::processEvents();
-        QCOMPARE(w.GRID_SITES->table().cell(1, 1), std::string("edited"));
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->table().cell(1, 1), std::string("edited"));
     }
 
     void closeWritesTheSettingsEvenWhenNothingChanged()
@@ -221,10 +221,10 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         const QString settings = QStringLiteral("CALENDARIO_SISTEMA.TXT");
-        w.BU_SITE->click();
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_SITE);
+        ui<QToolButton>(w, "BU_SITE")->click();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<LinkListPage>(w, "TS_SITE"));
         QCOMPARE(fileCell(f.readData(settings), 4, 0), QStringLiteral("CALENDARIO"));
-        w.BU_NOTAS->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
         QCOMPARE(fileCell(f.readData(settings), 4, 0), QStringLiteral("SITES"));
         QVERIFY(w.close());
         QCOMPARE(fileCell(f.readData(settings), 4, 0), QStringLiteral("NOTAS"));
@@ -234,24 +234,24 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.BU_SITE->click();
-        w.GRID_SITES->table().setCell(1, 1, "typed");
-        w.BU_SITE->click();
-        QCOMPARE(w.GRID_SITES->table().cell(1, 1), std::string("typed"));
+        ui<QToolButton>(w, "BU_SITE")->click();
+        ui<StringGrid>(w, "GRID_SITES")->table().setCell(1, 1, "typed");
+        ui<QToolButton>(w, "BU_SITE")->click();
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->table().cell(1, 1), std::string("typed"));
     }
 
     void noTabIsEverShown()
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(w.PC_GERAL->pageCount(), 7);
-        w.BU_EXEC->click();
-        w.Parmetros1->trigger();
-        w.Sistema->trigger();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->pageCount(), 7);
+        ui<QToolButton>(w, "BU_EXEC")->click();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        ui<QAction>(w, "Sistema")->trigger();
         QVERIFY(w.findChildren<QTabBar *>().isEmpty());
         int visiblePages = 0;
-        for (int i = 0; i < w.PC_GERAL->pageCount(); ++i)
-            visiblePages += w.PC_GERAL->page(i)->isVisible() ? 1 : 0;
+        for (int i = 0; i < ui<PageControl>(w, "PC_GERAL")->pageCount(); ++i)
+            visiblePages += ui<PageControl>(w, "PC_GERAL")->page(i)->isVisible() ? 1 : 0;
         QCOMPARE(visiblePages, 1);
     }
 

@@ -26,7 +26,7 @@ const QString kEntryFile = QStringLiteral("/autostart/P_CALENDARIO.desktop");
 
 CompletingComboBox *combo(TF_CALENDARIO &w, const QString &name)
 {
-    return w.TS_PARAM->findChild<CompletingComboBox *>(name);
+    return ui<QWidget>(w, "TS_PARAM")->findChild<CompletingComboBox *>(name);
 }
 
 // Types into a drop-down list with its whole text selected (or the caret at
@@ -43,15 +43,18 @@ void typeInto(CompletingComboBox *box, bool selectAll, const QString &keys)
 // The text font as the notes, the lists and the annotations show it.
 void checkTextFont(TF_CALENDARIO &w, int size, const QString &family)
 {
-    for (QWidget *shown : {static_cast<QWidget *>(w.E_NOTAS), static_cast<QWidget *>(w.M_ANOTA),
-                           static_cast<QWidget *>(w.GRID_SITES), static_cast<QWidget *>(w.GRID_EXEC),
-                           static_cast<QWidget *>(w.GRID_ANOTA)}) {
+    for (QWidget *shown : {static_cast<QWidget *>(ui<QPlainTextEdit>(w, "E_NOTAS")),
+                           static_cast<QWidget *>(ui<QPlainTextEdit>(w, "M_ANOTA")),
+                           static_cast<QWidget *>(ui<StringGrid>(w, "GRID_SITES")),
+                           static_cast<QWidget *>(ui<StringGrid>(w, "GRID_EXEC")),
+                           static_cast<QWidget *>(ui<StringGrid>(w, "GRID_ANOTA"))}) {
         QCOMPARE(shown->font().pointSize(), size);
         QCOMPARE(shown->font().family(), family);
     }
-    for (StringGrid *grid : {w.GRID_SITES, w.GRID_EXEC, w.GRID_ANOTA})
+    for (StringGrid *grid :
+         {ui<StringGrid>(w, "GRID_SITES"), ui<StringGrid>(w, "GRID_EXEC"), ui<StringGrid>(w, "GRID_ANOTA")})
         QCOMPARE(grid->defaultRowHeight(), size + 10);
-    QCOMPARE(w.GRID_SISTEMA->defaultRowHeight(), 18);
+    QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->defaultRowHeight(), 18);
 }
 
 QString entryText(const QString &path)
@@ -102,7 +105,7 @@ void typeText(QWidget *widget, const QString &text)
 // start typing (which opens the in-place editor), go on in the editor.
 QLineEdit *typeIntoSettingsCell(TF_CALENDARIO &w, int col, int row, const QString &text)
 {
-    StringGrid *grid = w.GRID_SISTEMA;
+    StringGrid *grid = ui<StringGrid>(w, "GRID_SISTEMA");
     const QModelIndex cell = grid->model()->index(row, col);
     // A click on the cell already picked would wait for a double click first.
     if (grid->currentIndex() != cell)
@@ -158,13 +161,13 @@ private slots:
         QFETCH(QString, text);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_PARAM);
-        auto *control = w.TS_PARAM->findChild<QWidget *>(name);
+        ui<QAction>(w, "Parmetros1")->trigger();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_PARAM"));
+        auto *control = ui<QWidget>(w, "TS_PARAM")->findChild<QWidget *>(name);
         QVERIFY(control);
         QVERIFY(control->isVisible());
-        const QPoint onPage = control->mapTo(w.TS_PARAM, QPoint(0, 0));
-        const QPoint onBar = control->parentWidget() == w.Panel4 ? control->pos() : onPage;
+        const QPoint onPage = control->mapTo(ui<QWidget>(w, "TS_PARAM"), QPoint(0, 0));
+        const QPoint onBar = control->parentWidget() == ui<QFrame>(w, "Panel4") ? control->pos() : onPage;
         QCOMPARE(onBar, place.topLeft());
         // Captions are never cut: a check box grows past its designed width only
         // as far as its caption needs.
@@ -197,16 +200,16 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        QCOMPARE(w.Panel4->parentWidget(), w.TS_PARAM);
-        QCOMPARE(w.Panel4->pos(), QPoint(0, 0));
-        QCOMPARE(w.Panel4->height(), 41);
-        QVERIFY(w.Panel4->width() >= w.TS_PARAM->width());
-        QVERIFY(!w.BU_PARAM_SALVA->autoRaise());
-        QVERIFY(w.E_DIR_PARAM->isReadOnly());
+        ui<QAction>(w, "Parmetros1")->trigger();
+        QCOMPARE(ui<QFrame>(w, "Panel4")->parentWidget(), ui<QWidget>(w, "TS_PARAM"));
+        QCOMPARE(ui<QFrame>(w, "Panel4")->pos(), QPoint(0, 0));
+        QCOMPARE(ui<QFrame>(w, "Panel4")->height(), 41);
+        QVERIFY(ui<QFrame>(w, "Panel4")->width() >= ui<QWidget>(w, "TS_PARAM")->width());
+        QVERIFY(!ui<QToolButton>(w, "BU_PARAM_SALVA")->autoRaise());
+        QVERIFY(ui<QLineEdit>(w, "E_DIR_PARAM")->isReadOnly());
         // Read-only means the user's typing does not change it.
-        QTest::keyClicks(w.E_DIR_PARAM, QStringLiteral("xyz"));
-        QCOMPARE(w.E_DIR_PARAM->text(), QDir::toNativeSeparators(f.dataFolder()));
+        QTest::keyClicks(ui<QLineEdit>(w, "E_DIR_PARAM"), QStringLiteral("xyz"));
+        QCOMPARE(ui<QLineEdit>(w, "E_DIR_PARAM")->text(), QDir::toNativeSeparators(f.dataFolder()));
     }
 
     void listItems_data()
@@ -252,15 +255,18 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        const QList<QWidget *> order{w.CB_FONTE,    w.E_DIR_PARAM, w.CB_FONTEXT,
-                                     w.CB_FONTNAME, w.CB_AUTORUN,  w.CB_MINIMIZE};
-        w.CB_FONTE->setFocus(Qt::TabFocusReason);
+        ui<QAction>(w, "Parmetros1")->trigger();
+        const QList<QWidget *> order{
+            ui<CompletingComboBox>(w, "CB_FONTE"),   ui<QLineEdit>(w, "E_DIR_PARAM"),
+            ui<CompletingComboBox>(w, "CB_FONTEXT"), ui<CompletingComboBox>(w, "CB_FONTNAME"),
+            ui<QCheckBox>(w, "CB_AUTORUN"),          ui<QCheckBox>(w, "CB_MINIMIZE")};
+        ui<CompletingComboBox>(w, "CB_FONTE")->setFocus(Qt::TabFocusReason);
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
             QWidget *focused = w.focusWidget();
             // An editable list's field hands its focus to the list.
-            while (focused && !order.contains(focused) && focused->parentWidget() != w.TS_PARAM)
+            while (focused && !order.contains(focused) &&
+                   focused->parentWidget() != ui<QWidget>(w, "TS_PARAM"))
                 focused = focused->parentWidget();
             QCOMPARE(focused ? focused->objectName() : QString(), order.at(i)->objectName());
         }
@@ -306,12 +312,12 @@ private slots:
         QFETCH(int, calendarFont);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
+        ui<QAction>(w, "Parmetros1")->trigger();
         CompletingComboBox *box = combo(w, name);
         QVERIFY(box);
         typeInto(box, selectAll, keys);
         QCOMPARE(box->text(), shown);
-        QCOMPARE(w.CALEND->fontSize(), calendarFont);
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->fontSize(), calendarFont);
         QVERIFY(f.errors.isEmpty());
     }
 
@@ -319,19 +325,20 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
+        ui<QAction>(w, "Parmetros1")->trigger();
         QCOMPARE(fileCell(f.readData(kSettings), 0, 1), QStringLiteral("8"));
 
-        w.CB_FONTE->showPopup();
-        QAbstractItemView *list = w.CB_FONTE->view();
-        list->setCurrentIndex(list->model()->index(w.CB_FONTE->findText(QStringLiteral("14")), 0));
+        ui<CompletingComboBox>(w, "CB_FONTE")->showPopup();
+        QAbstractItemView *list = ui<CompletingComboBox>(w, "CB_FONTE")->view();
+        list->setCurrentIndex(
+            list->model()->index(ui<CompletingComboBox>(w, "CB_FONTE")->findText(QStringLiteral("14")), 0));
         QTest::keyClick(list, Qt::Key_Return);
 
-        QCOMPARE(w.CB_FONTE->text(), QStringLiteral("14"));
-        QCOMPARE(w.CALEND->fontSize(), 14);
-        QCOMPARE(w.CALEND->font().pointSize(), 14);
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTE")->text(), QStringLiteral("14"));
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->fontSize(), 14);
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->font().pointSize(), 14);
         QCOMPARE(fileCell(f.readData(kSettings), 0, 1), QStringLiteral("8"));
-        w.M_PARAM->trigger();
+        ui<QAction>(w, "M_PARAM")->trigger();
         QCOMPARE(fileCell(f.readData(kSettings), 0, 1), QStringLiteral("14"));
     }
 
@@ -365,15 +372,15 @@ private slots:
         QFETCH(QString, shown);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        typeInto(w.CB_FONTEXT, true, keys);
-        w.BU_PARAM_SALVA->click();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        typeInto(ui<CompletingComboBox>(w, "CB_FONTEXT"), true, keys);
+        ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
 
         QVERIFY(f.errors.isEmpty());
         // Both saves of the settings come before the correction.
         QCOMPARE(fileCell(f.readData(kSettings), 1, 1), stored);
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
-        QCOMPARE(w.CB_FONTEXT->text(), shown);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<CalendarPage>(w, "TS_CALEND"));
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), shown);
         checkTextFont(w, shown.trimmed().toInt(), QStringLiteral("MS Sans Serif"));
         QVERIFY(w.close());
         QCOMPARE(fileCell(f.readData(kSettings), 1, 1), shown);
@@ -394,14 +401,14 @@ private slots:
         QFETCH(QString, named);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        typeInto(w.CB_FONTEXT, true, keys);
-        w.BU_PARAM_SALVA->click();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        typeInto(ui<CompletingComboBox>(w, "CB_FONTEXT"), true, keys);
+        ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
 
         QCOMPARE(f.errors, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(named)});
         QCOMPARE(fileCell(f.readData(kSettings), 1, 1), keys);
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
-        QCOMPARE(w.CB_FONTEXT->text(), keys);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<CalendarPage>(w, "TS_CALEND"));
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), keys);
         checkTextFont(w, 8, QStringLiteral("MS Sans Serif"));
     }
 
@@ -430,12 +437,12 @@ private slots:
         f.writeData(kSettings, settingsFile({{2, 1, QStringLiteral("Verdana")}}));
         TF_CALENDARIO &w = f.start();
         checkTextFont(w, 8, QStringLiteral("Verdana"));
-        w.Parmetros1->trigger();
-        typeInto(w.CB_FONTNAME, true, keys);
-        w.BU_PARAM_SALVA->click();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        typeInto(ui<CompletingComboBox>(w, "CB_FONTNAME"), true, keys);
+        ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
 
         QVERIFY(f.errors.isEmpty());
-        QCOMPARE(w.CB_FONTNAME->text(), kept);
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTNAME")->text(), kept);
         QCOMPARE(fileCell(f.readData(kSettings), 2, 1), kept);
         checkTextFont(w, 8, applied);
     }
@@ -444,14 +451,14 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        w.BU_MENOS->click();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        ui<QToolButton>(w, "BU_MENOS")->click();
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_PARAM);
-        w.BU_SALVA_B->click();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_PARAM"));
+        ui<QToolButton>(w, "BU_SALVA_B")->click();
         QVERIFY(f.errors.isEmpty());
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(230, 288));
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_CALEND);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<CalendarPage>(w, "TS_CALEND"));
     }
 
     // (box checked, entries there before) -> the entries after the save
@@ -478,11 +485,11 @@ private slots:
         TF_CALENDARIO &w = f.start();
         // Nothing changes before the parameters are saved.
         QCOMPARE(QFile::exists(userEntry), entriesBefore);
-        w.Parmetros1->trigger();
-        if (w.CB_AUTORUN->isChecked() != checked)
-            QTest::mouseClick(w.CB_AUTORUN, Qt::LeftButton);
-        QCOMPARE(w.CB_AUTORUN->isChecked(), checked);
-        w.BU_PARAM_SALVA->click();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        if (ui<QCheckBox>(w, "CB_AUTORUN")->isChecked() != checked)
+            QTest::mouseClick(ui<QCheckBox>(w, "CB_AUTORUN"), Qt::LeftButton);
+        QCOMPARE(ui<QCheckBox>(w, "CB_AUTORUN")->isChecked(), checked);
+        ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
 
         QVERIFY(f.errors.isEmpty());
         QCOMPARE(fileCell(f.readData(kSettings), 0, 2), checked ? QStringLiteral("S") : QStringLiteral("N"));
@@ -513,22 +520,22 @@ private slots:
             writeEntry(userEntry);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Parmetros1->trigger();
-        w.CB_AUTORUN->setChecked(checked);
-        typeInto(w.CB_FONTEXT, true, QStringLiteral("30"));
+        ui<QAction>(w, "Parmetros1")->trigger();
+        ui<QCheckBox>(w, "CB_AUTORUN")->setChecked(checked);
+        typeInto(ui<CompletingComboBox>(w, "CB_FONTEXT"), true, QStringLiteral("30"));
         const QByteArray before = f.readData(kSettings);
         f.errors.clear();
         {
             ReadOnly locked(f.dataFolder());
             if (!locked.holds())
                 QSKIP("cannot make the folder read-only here");
-            w.BU_PARAM_SALVA->click();
+            ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
         }
         QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
         QCOMPARE(QFile::exists(userEntry), checked);
         QCOMPARE(f.readData(kSettings), before);
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_PARAM);
-        QCOMPARE(w.CB_FONTEXT->text(), QStringLiteral("30"));
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_PARAM"));
+        QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), QStringLiteral("30"));
         checkTextFont(w, 8, QStringLiteral("MS Sans Serif"));
     }
 
@@ -551,13 +558,13 @@ private slots:
         QFETCH(bool, kept);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Sistema->trigger();
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_SISTEMA);
+        ui<QAction>(w, "Sistema")->trigger();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_SISTEMA"));
         QLineEdit *editor = typeIntoSettingsCell(w, col, row, typed);
         QVERIFY(editor);
         // Still being edited, and already in the cell.
         QVERIFY(editor->isVisible());
-        QCOMPARE(fromCp1252(w.GRID_SISTEMA->table().cell(col, row)), typed);
+        QCOMPARE(fromCp1252(ui<StringGrid>(w, "GRID_SISTEMA")->table().cell(col, row)), typed);
         const int top = w.windowTop();
         QVERIFY(w.close());
 
@@ -565,7 +572,7 @@ private slots:
         QCOMPARE(stored == typed, kept);
         std::unique_ptr<TF_CALENDARIO> again = startAgain(f);
         QVERIFY(f.errors.isEmpty());
-        QCOMPARE(fromCp1252(again->GRID_SISTEMA->table().cell(col, row)) == typed, kept);
+        QCOMPARE(fromCp1252(ui<StringGrid>(*again, "GRID_SISTEMA")->table().cell(col, row)) == typed, kept);
         if (!kept)
             QCOMPARE(again->windowTop(), top);
         QVERIFY(again->close());
@@ -576,9 +583,9 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.BU_MENOS->click();
-        w.Sistema->trigger();
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_SISTEMA);
+        ui<QToolButton>(w, "BU_MENOS")->click();
+        ui<QAction>(w, "Sistema")->trigger();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_SISTEMA"));
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
     }
 
@@ -596,13 +603,13 @@ private slots:
         QFETCH(int, row);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.Sistema->trigger();
-        QCOMPARE(w.LINHA_SITE, 1);
-        StringGrid *grid = w.GRID_SISTEMA;
+        ui<QAction>(w, "Sistema")->trigger();
+        QCOMPARE(ui<LinkListPage>(w, "TS_SITE")->currentRow(), 1);
+        StringGrid *grid = ui<StringGrid>(w, "GRID_SISTEMA");
         const QModelIndex cell = grid->model()->index(row, col);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-        QCOMPARE(w.LINHA_SITE, row);
-        QCOMPARE(w.LINHA_EXEC, 1);
+        QCOMPARE(ui<LinkListPage>(w, "TS_SITE")->currentRow(), row);
+        QCOMPARE(ui<LinkListPage>(w, "TS_EXEC")->currentRow(), 1);
     }
 
     void settingsGridRowHeightIgnoresTheTextFont_data()
@@ -620,13 +627,13 @@ private slots:
         WindowFixture f;
         f.writeData(kSettings, settingsFile({{1, 1, textSize}}));
         TF_CALENDARIO &w = f.start();
-        w.Sistema->trigger();
-        QCOMPARE(w.GRID_SITES->defaultRowHeight(), listRowHeight);
-        QCOMPARE(w.GRID_SISTEMA->defaultRowHeight(), 18);
-        QCOMPARE(w.GRID_SISTEMA->rowHeight(3), 18);
-        QCOMPARE(w.GRID_SISTEMA->table().colCount(), 6);
-        QCOMPARE(w.GRID_SISTEMA->table().rowCount(), 6);
-        QCOMPARE(w.GRID_SISTEMA->table().fixedRows(), 0);
+        ui<QAction>(w, "Sistema")->trigger();
+        QCOMPARE(ui<StringGrid>(w, "GRID_SITES")->defaultRowHeight(), listRowHeight);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->defaultRowHeight(), 18);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->rowHeight(3), 18);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->table().colCount(), 6);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->table().rowCount(), 6);
+        QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->table().fixedRows(), 0);
     }
 
 private:

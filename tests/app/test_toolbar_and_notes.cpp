@@ -60,7 +60,7 @@ private slots:
         QFETCH(bool, flat);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        auto *button = w.Panel5->findChild<QToolButton *>(name);
+        auto *button = ui<QFrame>(w, "Panel5")->findChild<QToolButton *>(name);
         QVERIFY(button);
         QCOMPARE(button->geometry().left(), left);
         QCOMPARE(button->width(), width);
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(button->accessibleName(), hint);
         QCOMPARE(button->autoRaise(), flat);
         QVERIFY(!button->icon().isNull());
-        QCOMPARE(w.Panel5->height(), 33);
+        QCOMPARE(ui<QFrame>(w, "Panel5")->height(), 33);
     }
 
     // (start size, step, trigger) -> (outer size, page, step afterwards)
@@ -109,27 +109,27 @@ private slots:
         TF_CALENDARIO &w = f.start();
         w.setWindowHeight(start.height());
         w.setWindowWidth(start.width());
-        w.PASSO_TAMANHO = step;
+        w.setSizeStep(step);
         press(w, trigger);
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), size);
-        QCOMPARE(w.PC_GERAL->activePage()->objectName(), page);
-        QCOMPARE(w.PASSO_TAMANHO, stepAfter);
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage()->objectName(), page);
+        QCOMPARE(w.sizeStep(), stepAfter);
     }
 
     void enlargingThreeTimesFromTheStripMaximizes()
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.BU_MENOS->click();
+        ui<QToolButton>(w, "BU_MENOS")->click();
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
-        w.BU_MAIS->click();
-        w.BU_MAIS->click();
+        ui<QToolButton>(w, "BU_MAIS")->click();
+        ui<QToolButton>(w, "BU_MAIS")->click();
         QVERIFY(!w.isMaximized());
-        w.BU_MAIS->click();
+        ui<QToolButton>(w, "BU_MAIS")->click();
         QVERIFY(w.isMaximized());
-        w.BU_MAIS->click();
+        ui<QToolButton>(w, "BU_MAIS")->click();
         QVERIFY(w.isMaximized());
-        QCOMPARE(w.PASSO_TAMANHO, 2);
+        QCOMPARE(w.sizeStep(), 2);
     }
 
     void shrinkingStoresThePlaceAndSizeBefore()
@@ -140,14 +140,14 @@ private slots:
         w.setWindowTop(80);
         w.setWindowHeight(400);
         w.setWindowWidth(500);
-        w.BU_MENOS->click();
+        ui<QToolButton>(w, "BU_MENOS")->click();
         QByteArray saved = f.readData(kSettings);
         QCOMPARE(fileCell(saved, 0, 0), QStringLiteral("80"));
         QCOMPARE(fileCell(saved, 2, 0), QStringLiteral("500"));
         QCOMPARE(fileCell(saved, 3, 0), QStringLiteral("400"));
         QCOMPARE(w.windowLeft(), 120);
         QCOMPARE(w.windowTop(), 80);
-        QCOMPARE(w.PASSO_TAMANHO, 0);
+        QCOMPARE(w.sizeStep(), 0);
         // Closing while compact stores the strip.
         QVERIFY(w.close());
         saved = f.readData(kSettings);
@@ -161,17 +161,17 @@ private slots:
         TF_CALENDARIO &w = f.start();
         w.setWindowHeight(400);
         w.setWindowWidth(500);
-        const QSize before = w.CALEND->size();
-        w.BU_MENOS->click();
-        QVERIFY(!w.calendarHost->isAttached());
-        QCOMPARE(w.CALEND->size(), before);
-        w.BU_MAIS->click();
-        w.BU_MAIS->click();
-        w.BU_NOTAS->click();
-        QCOMPARE(w.CALEND->size(), before);
-        w.BU_CALEND->click();
-        QVERIFY(w.calendarHost->isAttached());
-        QCOMPARE(w.CALEND->size(), w.TS_CALEND->size());
+        const QSize before = ui<MonthCalendar>(w, "CALEND")->size();
+        ui<QToolButton>(w, "BU_MENOS")->click();
+        QVERIFY(!ui<CalendarPage>(w, "TS_CALEND")->isAttached());
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->size(), before);
+        ui<QToolButton>(w, "BU_MAIS")->click();
+        ui<QToolButton>(w, "BU_MAIS")->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->size(), before);
+        ui<QToolButton>(w, "BU_CALEND")->click();
+        QVERIFY(ui<CalendarPage>(w, "TS_CALEND")->isAttached());
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->size(), ui<CalendarPage>(w, "TS_CALEND")->size());
     }
 
     void saveAllOnTheCalendarPageWritesOnlyTheSettings()
@@ -179,8 +179,8 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         QFile::remove(f.dataPath(kSettings));
-        w.E_NOTAS->setPlainText(QStringLiteral("not saved"));
-        w.BU_SALVA_B->click();
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("not saved"));
+        ui<QToolButton>(w, "BU_SALVA_B")->click();
         QCOMPARE(QDir(f.dataFolder()).entryList(QDir::Files), QStringList{kSettings});
     }
 
@@ -188,9 +188,9 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.BU_NOTAS->click();
-        w.E_NOTAS->setPlainText(QStringLiteral("a\nb"));
-        w.BU_SALVA_B->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("a\nb"));
+        ui<QToolButton>(w, "BU_SALVA_B")->click();
         QCOMPARE(f.readData(kNotes), QByteArray("a\r\nb"));
         QCOMPARE(fileCell(f.readData(kSettings), 4, 0), QStringLiteral("NOTAS"));
     }
@@ -199,19 +199,19 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(w.Arquivo1->title(), QStringLiteral("Arquivo"));
+        QCOMPARE(ui<QMenu>(w, "Arquivo1")->title(), QStringLiteral("Arquivo"));
         QStringList captions;
-        for (QAction *action : w.Arquivo1->actions())
+        for (QAction *action : ui<QMenu>(w, "Arquivo1")->actions())
             captions << action->text();
         QCOMPARE(captions, (QStringList{QStringLiteral("Parâmetros"), QStringLiteral("Salvar Parâmetros"),
                                         QStringLiteral("Sistema")}));
         QFile::remove(f.dataPath(kSettings));
-        w.M_PARAM->trigger();
+        ui<QAction>(w, "M_PARAM")->trigger();
         QVERIFY(QFile::exists(f.dataPath(kSettings)));
-        w.QUORVAN1->trigger();
+        ui<QAction>(w, "QUORVAN1")->trigger();
         QCOMPARE(f.shell->opened.size(), 1);
         QVERIFY(!f.shell->opened.constFirst().contains(QStringLiteral("://")));
-        w.Sair1->trigger();
+        ui<QAction>(w, "Sair1")->trigger();
         QVERIFY(!w.isVisible());
     }
 
@@ -222,7 +222,7 @@ private slots:
         ReadOnly locked(f.dataFolder());
         if (!locked.holds())
             QSKIP("cannot make the folder read-only here");
-        w.Sair1->trigger();
+        ui<QAction>(w, "Sair1")->trigger();
         QVERIFY(w.isVisible());
         QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
     }
@@ -233,9 +233,9 @@ private slots:
         f.today = QDate(2027, 3, 9);
         f.writeData(kSettings, settingsFile({{0, 1, QStringLiteral("20")}}));
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(w.CALEND->date(), f.today);
-        QCOMPARE(w.CALEND->today(), f.today);
-        QCOMPARE(w.CALEND->fontSize(), 8);
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->date(), f.today);
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->today(), f.today);
+        QCOMPARE(ui<MonthCalendar>(w, "CALEND")->fontSize(), 8);
     }
 
     void notesFileLoadsWithCrLfAndSavesExactly_data()
@@ -257,9 +257,9 @@ private slots:
         WindowFixture f;
         f.writeData(kNotes, file);
         TF_CALENDARIO &w = f.start();
-        w.BU_NOTAS->click();
-        QCOMPARE(w.E_NOTAS->toPlainText(), shown);
-        w.BU_NOTAS_SALVA->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), shown);
+        ui<QToolButton>(w, "BU_NOTAS_SALVA")->click();
         QCOMPARE(f.readData(kNotes), saved);
     }
 
@@ -276,11 +276,12 @@ private slots:
         if (withFile)
             f.writeData(kNotes, "stored");
         TF_CALENDARIO &w = f.start();
-        w.BU_NOTAS->click();
-        w.E_NOTAS->setPlainText(QStringLiteral("typed"));
-        w.BU_CALEND->click();
-        w.BU_NOTAS->click();
-        QCOMPARE(w.E_NOTAS->toPlainText(), withFile ? QStringLiteral("stored") : QStringLiteral("typed"));
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        ui<QToolButton>(w, "BU_CALEND")->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(),
+                 withFile ? QStringLiteral("stored") : QStringLiteral("typed"));
     }
 
     void sameNotesKeepTheCaret()
@@ -288,28 +289,28 @@ private slots:
         WindowFixture f;
         f.writeData(kNotes, "first\r\nsecond");
         TF_CALENDARIO &w = f.start();
-        w.BU_NOTAS->click();
-        QTextCursor cursor = w.E_NOTAS->textCursor();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QTextCursor cursor = ui<QPlainTextEdit>(w, "E_NOTAS")->textCursor();
         cursor.setPosition(8);
-        w.E_NOTAS->setTextCursor(cursor);
-        w.BU_CALEND->click();
-        w.BU_NOTAS->click();
-        QCOMPARE(w.E_NOTAS->textCursor().position(), 8);
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setTextCursor(cursor);
+        ui<QToolButton>(w, "BU_CALEND")->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->textCursor().position(), 8);
     }
 
     void notesInputKeys()
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        w.BU_NOTAS->click();
+        ui<QToolButton>(w, "BU_NOTAS")->click();
         w.activateWindow();
-        w.E_NOTAS->setFocus();
-        QTest::keyClicks(w.E_NOTAS, QStringLiteral("ab"));
-        QTest::keyClick(w.E_NOTAS, Qt::Key_Return);
-        QTest::keyClicks(w.E_NOTAS, QStringLiteral("c"));
-        QCOMPARE(w.E_NOTAS->toPlainText(), QStringLiteral("ab\nc"));
-        QVERIFY(w.E_NOTAS->tabChangesFocus());
-        QCOMPARE(w.E_NOTAS->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setFocus();
+        QTest::keyClicks(ui<QPlainTextEdit>(w, "E_NOTAS"), QStringLiteral("ab"));
+        QTest::keyClick(ui<QPlainTextEdit>(w, "E_NOTAS"), Qt::Key_Return);
+        QTest::keyClicks(ui<QPlainTextEdit>(w, "E_NOTAS"), QStringLiteral("c"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("ab\nc"));
+        QVERIFY(ui<QPlainTextEdit>(w, "E_NOTAS")->tabChangesFocus());
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
 
     void notesSaveIntoAReadOnlyFileKeepsTheOldFile()
@@ -317,20 +318,20 @@ private slots:
         WindowFixture f;
         f.writeData(kNotes, "old");
         TF_CALENDARIO &w = f.start();
-        w.BU_NOTAS->click();
-        w.E_NOTAS->setPlainText(QStringLiteral("new"));
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("new"));
         f.errors.clear();
         ReadOnly locked(f.dataPath(kNotes));
         if (!locked.holds())
             QSKIP("cannot make the file read-only here");
-        w.BU_NOTAS_SALVA->click();
+        ui<QToolButton>(w, "BU_NOTAS_SALVA")->click();
         QCOMPARE(f.readData(kNotes), QByteArray("old"));
         QCOMPARE(f.errors.size(), 1);
         const QString expected =
             QStringLiteral("Cannot create file \"") + f.dataPath(kNotes) + QStringLiteral("\". ");
         QVERIFY2(f.errors.constFirst().startsWith(expected), qPrintable(f.errors.constFirst()));
         QVERIFY(!f.errors.constFirst().endsWith(QLatin1Char('.')));
-        QCOMPARE(w.E_NOTAS->toPlainText(), QStringLiteral("new"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("new"));
     }
 
     void unreadableNotesKeepTheMemoAndSkipTheSettingsSave()
@@ -338,13 +339,13 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         QDir().mkpath(f.dataPath(kNotes)); // a folder in the file's place
-        w.E_NOTAS->setPlainText(QStringLiteral("kept"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("kept"));
         QFile::remove(f.dataPath(kSettings));
-        w.BU_NOTAS->click();
-        QCOMPARE(w.PC_GERAL->activePage(), w.TS_NOTA);
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_NOTA"));
         QCOMPARE(f.errors.size(), 1);
         QVERIFY(f.errors.constFirst().startsWith(QStringLiteral("Cannot open file \"")));
-        QCOMPARE(w.E_NOTAS->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("kept"));
         QVERIFY(!QFile::exists(f.dataPath(kSettings)));
     }
 };

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "app/U_CALENDARIO.h"
+#include "pages/annotations_page.h"
+#include "pages/calendar_page.h"
+#include "pages/link_list_page.h"
 #include "system/shell_open.h"
 #include "widgets/cp1252.h"
+#include "widgets/file_open_dialog.h"
 
 #include <memory>
 #include <QCoreApplication>
@@ -12,6 +16,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+// A control of the window, found by its design name.
+template <typename T> T *ui(QObject &window, const char *name)
+{
+    T *child = window.findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
 
 struct RecordingShell : calend::ShellOpener
 {

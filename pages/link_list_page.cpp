@@ -1,0 +1,221 @@
+#include "link_list_page.h"
+
+#include "row_edits.h"
+#include "storage/table_file.h"
+#include "text_font.h"
+#include "widgets/cp1252.h"
+#include "widgets/file_open_dialog.h"
+#include "widgets/glyphs.h"
+#include "widgets/string_grid.h"
+#include "widgets/tool_button.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace calend {
+
+namespace {
+
+constexpr int kButtonTop = 3;
+constexpr int kButtonWidth = 32;
+constexpr int kButtonHeight = 26;
+
+// What tells the two lists apart: their design names and their file.
+struct ListNames
+{
+    const char *page;
+    const char *panel;
+    const char *grid;
+    const char *buttonPrefix; // "BU_<prefix>_MAIS", ...
+    DataFile file;
+};
+
+constexpr ListNames kSitesNames = {"TS_SITE", "Panel2", "GRID_SITES", "BU_SITE", DataFile::Sites};
+constexpr ListNames kExecNames = {"TS_EXEC", "Panel3", "GRID_EXEC", "BU_EXEC", DataFile::Exec};
+
+const ListNames &namesOf(LinkListPage::Kind kind)
+{
+    return kind == LinkListPage::Kind::Sites ? kSitesNames : kExecNames;
+}
+
+// A double click anywhere on the grid, on a cell or on the empty area below the
+// rows, opens the current entry.
+class DoubleClickOpens : public QObject
+{
+public:
+    DoubleClickOpens(QObject *parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// "Intebase" is spelt as the list has always shown it.
+QStringList browseFilters()
+{
+    return {QStringLiteral("Todos arquivos|*.*"), QStringLiteral("Arquivos CSV / TXT|*.CSV;*.TXT"),
+            QStringLiteral("Intebase / Firebird|*.FDB;*.GDB"), QStringLiteral("Arquivos DB/DBF|*.DB;*.DBF"),
+            QStringLiteral("Excel|*.xls;*.xlsx")};
+}
+
+bool isPathSeparator(QChar ch)
+{
+#ifdef _WIN32
+    return ch == QLatin1Char('\\') || ch == QLatin1Char('/') || ch == QLatin1Char(':');
+#else
+    return ch == QLatin1Char('/');
+#endif
+}
+
+QToolButton *listButton(QFrame *panel, const ListNames &names, const char *suffix, const QString &hint,
+                        Glyph glyph, int &left)
+{
+    const QByteArray name = QByteArray(names.buttonPrefix) + suffix;
+    QToolButton *button = makeToolButton(panel, name.constData(), hint, glyphIcon(glyph),
+                                         QRect(left, kButtonTop, kButtonWidth, kButtonHeight));
+    left += kButtonWidth;
+    return button;
+}
+
+} // namespace
+
+LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *dialog, QWidget *parent)
+    : PageWidget(namesOf(kind).page, parent), Panel(makeButtonBar(this, namesOf(kind).panel, 33)),
+      GRID(new StringGrid(2, 2, 1, this)), dialog_(dialog),
+      file_([&folder, file = namesOf(kind).file] { return folder.path(file); })
+{
+    const ListNames &names = namesOf(kind);
+    GRID->setObjectName(QLatin1String(names.grid));
+
+    int left = 8;
+    // "BVaixo" is the hint the lists have always shown.
+    BU_MAIS = listButton(Panel, names, "_MAIS", QStringLiteral("Adiciona mais linhas"), Glyph::AddRow, left);
+    BU_SOBE = listButton(Panel, names, "_SOBE", QStringLiteral("Move para Cima"), Glyph::MoveUp, left);
+    BU_DESCE = listButton(Panel, names, "_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown, left);
+    if (kind == Kind::Exec)
+        BU_PESQ = listButton(Panel, names, "_PESQ", QStringLiteral("Procurar Arquivos DB / DBF"),
+                             Glyph::Browse, left);
+    BU_SALVA = listButton(Panel, names, "_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, left);
+    BU_ABRE = listButton(Panel, names, "_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open, left);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel);
+    layout->addWidget(GRID, 1);
+
+    onClick(BU_MAIS, [this] { addRow(); });
+    onClick(BU_SOBE, [this] { moveUp(); });
+    onClick(BU_DESCE, [this] { moveDown(); });
+    if (BU_PESQ)
+        onClick(BU_PESQ, [this] { browse(); });
+    onClick(BU_SALVA, [this] { save(); });
+    onClick(BU_ABRE, [this] { open(); });
+
+    GRID->setSelectAction([this](int, int row) { LINHA = row; });
+    GRID->viewport()->installEventFilter(new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); }));
+}
+
+void LinkListPage::setDesignedColumnsAndRow()
+{
+    GRID->setColWidth(0, 180);
+    GRID->setColWidth(1, 900);
+    LINHA = 1;
+}
+
+bool LinkListPage::isEntryRow(int row) const
+{
+    return row >= 1 && row < GRID->table().rowCount();
+}
+
+void LinkListPage::showAction()
+{
+    CellTable &table = GRID->table();
+    table.setColCount(2);
+    table.setRowCount(2);
+    file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
+    // Both lists head their targets "Sites", as they always have.
+    table.setCell(0, 0, toCp1252(QStringLiteral("Título")));
+    table.setCell(1, 0, toCp1252(QStringLiteral("Sites")));
+    emit settingsChanged();
+}
+
+void LinkListPage::save()
+{
+    file_.save([this](const std::filesystem::path &file) { GRA_TABELA(GRID->table(), file); });
+}
+
+void LinkListPage::setTextFont(int points, const QString &family)
+{
+    calend::setTextFont(*GRID, points, family);
+    GRID->setDefaultRowHeight(points + 10);
+}
+
+void LinkListPage::addRow()
+{
+    appendEmptyRow(GRID->table());
+}
+
+void LinkListPage::moveUp()
+{
+    if (LINHA < 2 || !isEntryRow(LINHA))
+        return;
+    LINHA = moveRow(GRID->table(), LINHA, -1);
+}
+
+void LinkListPage::moveDown()
+{
+    if (!isEntryRow(LINHA) || LINHA > GRID->table().rowCount() - 2)
+        return;
+    LINHA = moveRow(GRID->table(), LINHA, +1);
+}
+
+void LinkListPage::open()
+{
+    if (LINHA < 1)
+        LINHA = 1;
+    if (!isEntryRow(LINHA))
+        return;
+    const std::string &target = GRID->table().cell(1, LINHA);
+    if (!target.empty())
+        emit openRequested(fromCp1252(target));
+}
+
+void LinkListPage::browse()
+{
+    if (!dialog_ || !isEntryRow(LINHA))
+        return;
+    const QString target = fromCp1252(GRID->table().cell(1, LINHA));
+    dialog_->filters = browseFilters();
+    dialog_->filterIndex = 1;
+    if (!target.isEmpty()) {
+        const BrowsePreset preset = browsePreset(target);
+        dialog_->fileName = preset.fileName;
+        dialog_->initialDir = preset.folder;
+    }
+    if (dialog_->execute(window()))
+        GRID->table().setCell(1, LINHA, toCp1252(dialog_->fileName));
+}
+
+BrowsePreset browsePreset(const QString &target)
+{
+    qsizetype split = target.size();
+    while (split > 0 && !isPathSeparator(target[split - 1]))
+        --split;
+    return {target.mid(split), target.left(split)};
+}
+
+} // namespace calend

@@ -1,0 +1,80 @@
+// The two launch lists (web sites; programs, documents and data files) are one
+// page class used twice: a two-column grid with a heading row, saved to its own
+// table file, whose current row's target opens through the desktop.
+#pragma once
+
+#include "page_widget.h"
+#include "storage/data_folder.h"
+#include "storage/stored_file.h"
+
+#include <cstdint>
+
+class QFrame;
+class QToolButton;
+
+namespace calend {
+
+class FileOpenDialog;
+class StringGrid;
+
+class LinkListPage : public PageWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind
+    {
+        Sites,
+        Exec
+    };
+
+    // `dialog` is the exec list's file-open dialog (unused by the sites list).
+    LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *dialog, QWidget *parent = nullptr);
+
+    // Cut to the heading row and one entry, reload the file, write the headings,
+    // then ask for the settings save.
+    void showAction() override;
+    void save() override;
+    void setTextFont(int points, const QString &family) override;
+
+    void addRow();
+    void moveUp();
+    void moveDown();
+    // Asks the window to open the current row's target (row 1 when none is chosen).
+    void open();
+    // Fills the current row's target with a file picked in the dialog.
+    void browse();
+
+    // The current row; a selection on the system page also sets the sites list's.
+    std::int32_t currentRow() const { return LINHA; }
+    void setCurrentRow(std::int32_t row) { LINHA = row; }
+
+    // Column widths 180 and 900 and the first entry as current row (window creation).
+    void setDesignedColumnsAndRow();
+
+private:
+    bool isEntryRow(int row) const;
+
+    QFrame *Panel;
+    QToolButton *BU_MAIS;
+    QToolButton *BU_SOBE;
+    QToolButton *BU_DESCE;
+    QToolButton *BU_PESQ = nullptr; // the exec list only
+    QToolButton *BU_SALVA;
+    QToolButton *BU_ABRE;
+    StringGrid *GRID;
+    // LINHA_SITE or LINHA_EXEC: follows the grid's selection.
+    std::int32_t LINHA = 0;
+    FileOpenDialog *dialog_;
+    StoredFile file_;
+};
+
+// The dialog's presets for a target: the file name and the folder it is in.
+struct BrowsePreset
+{
+    QString fileName;
+    QString folder;
+};
+BrowsePreset browsePreset(const QString &target);
+
+} // namespace calend

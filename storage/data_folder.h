@@ -1,0 +1,40 @@
+// The folder "CALEND" beside the executable and the five files it holds: the one
+// place that knows their names and builds their paths.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace calend {
+
+enum class DataFile
+{
+    Settings,
+    Sites,
+    Exec,
+    Annotations,
+    Notes
+};
+
+// "CALENDARIO_SISTEMA.TXT", "CALENDARIO_SITES.TXT", ...
+const char *dataFileName(DataFile file);
+
+class DataFolder
+{
+public:
+    // Fixes the folder: the executable's folder (with or without a trailing
+    // separator) + "CALEND" + the native separator.
+    void setExecutableFolder(const std::string &executableFolder);
+
+    // The folder as shown to the user (UTF-8), ending in a separator; empty until fixed.
+    const std::string &text() const { return text_; }
+    std::filesystem::path path(DataFile file) const;
+
+    // Creates the folder (one level) when it is missing; a failure is ignored.
+    void create() const;
+
+private:
+    std::string text_;
+};
+
+} // namespace calend

@@ -1,0 +1,45 @@
+#include "settings_store.h"
+
+#include "table_file.h"
+
+#include <system_error>
+
+namespace calend {
+
+SettingsStore::SettingsStore() : table_(kSettingsSize, kSettingsSize, 0) {}
+
+void SettingsStore::LER_SISTEMA(const std::string &executableFolder, SettingsTarget &target)
+{
+    folder_.setExecutableFolder(executableFolder);
+    target.showDataFolder(folder_.text());
+    folder_.create();
+
+    const std::filesystem::path file = folder_.path(DataFile::Settings);
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored))
+        LER_TABELA(table_, file);
+    table_.setColCount(kSettingsSize);
+    table_.setRowCount(kSettingsSize);
+
+    const StoredGeometry geometry = readGeometry(table_);
+    target.setAutorun(readAutorun(table_));
+    const bool minimize = readMinimize(table_);
+    target.setMinimize(minimize);
+    target.setActivePage(readPage(table_));
+    target.setCalendarFontSize(readCalendarFontSize(table_));
+    target.setTextFontFields(textFontSizeCell(table_), textFontNameCell(table_));
+    target.applyTextFont();
+    target.setWindowGeometry(geometry);
+    if (!minimize)
+        target.setNormalState();
+}
+
+void SettingsStore::GRA_SISTEMA(const SettingsSnapshot &snapshot)
+{
+    storeSettings(table_, snapshot);
+    savedTop_ = snapshot.top;
+    savedLeft_ = snapshot.left;
+    GRA_TABELA(table_, folder_.path(DataFile::Settings));
+}
+
+} // namespace calend

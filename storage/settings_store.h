@@ -1,0 +1,62 @@
+// The settings store: the 6 x 6 settings table and the data folder. It reads the
+// settings file and hands each setting to the window in the order they are
+// applied (LER_SISTEMA), and writes what the window holds back (GRA_SISTEMA).
+#pragma once
+
+#include "cell_table.h"
+#include "data_folder.h"
+#include "settings.h"
+
+#include <string>
+
+namespace calend {
+
+// What reading the settings applies, one step at a time. A step that fails
+// ends the reading there: what was applied before stays applied.
+class SettingsTarget
+{
+public:
+    virtual ~SettingsTarget() = default;
+    virtual void showDataFolder(const std::string &folderUtf8) = 0;
+    virtual void setAutorun(bool checked) = 0;
+    virtual void setMinimize(bool checked) = 0;
+    virtual void setActivePage(Page page) = 0;
+    virtual void setCalendarFontSize(int points) = 0;
+    // The text font fields as stored, then the text-font steps a to d.
+    virtual void setTextFontFields(const std::string &size, const std::string &name) = 0;
+    virtual void applyTextFont() = 0;
+    // Top, left, width, height, in that order.
+    virtual void setWindowGeometry(const StoredGeometry &geometry) = 0;
+    // Leaves the designed minimized state (the start-minimized option is off).
+    virtual void setNormalState() = 0;
+};
+
+class SettingsStore
+{
+public:
+    SettingsStore();
+
+    CellTable &table() { return table_; }
+    const CellTable &table() const { return table_; }
+    const DataFolder &folder() const { return folder_; }
+
+    // Fixes and creates the data folder, loads the settings file when there is
+    // one, and applies every setting to the target. Throws on the first failure.
+    void LER_SISTEMA(const std::string &executableFolder, SettingsTarget &target);
+
+    // Writes the window's state into the owned cells and saves the file.
+    // Throws IoError; the cells keep the new values.
+    void GRA_SISTEMA(const SettingsSnapshot &snapshot);
+
+    // The top and left the last GRA_SISTEMA wrote.
+    int savedTop() const { return savedTop_; }
+    int savedLeft() const { return savedLeft_; }
+
+private:
+    CellTable table_;
+    DataFolder folder_;
+    int savedTop_ = 0;
+    int savedLeft_ = 0;
+};
+
+} // namespace calend

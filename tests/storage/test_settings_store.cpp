@@ -1,0 +1,213 @@
+// Reading and writing the settings without a window: the steps reach the window
+// in their order, a failing step ends the reading there, and a save writes the
+// owned cells while keeping what the user typed elsewhere.
+#include "storage/errors.h"
+#include "storage/settings_store.h"
+#include "test_strings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <QtTest>
+#include <sstream>
+#include <string>
+
+using calend::SettingsStore;
+
+namespace {
+
+// Records each step as one line.
+struct RecordingTarget : calend::SettingsTarget
+{
+    std::string steps;
+    void showDataFolder(const std::string &folder) override { steps += "folder " + folder + "\n"; }
+    void setAutorun(bool checked) override
+    {
+        steps += std::string("autorun ") + (checked ? "S" : "N") + "\n";
+    }
+    void setMinimize(bool checked) override
+    {
+        steps += std::string("minimize ") + (checked ? "S" : "N") + "\n";
+    }
+    void setActivePage(calend::Page page) override
+    {
+        steps += "page " + std::string(calend::storedPageName(page)) + "\n";
+    }
+    void setCalendarFontSize(int points) override { steps += "calendar " + std::to_string(points) + "\n"; }
+    void setTextFontFields(const std::string &size, const std::string &name) override
+    {
+        steps += "text " + size + "/" + name + "\n";
+    }
+    void applyTextFont() override { steps += "apply\n"; }
+    void setWindowGeometry(const calend::StoredGeometry &g) override
+    {
+        std::ostringstream line;
+        line << "geometry " << g.top << ' ' << g.left << ' ' << g.width << ' ' << g.height << "\n";
+        steps += line.str();
+    }
+    void setNormalState() override { steps += "normal\n"; }
+};
+
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        path_ = std::filesystem::temp_directory_path() /
+                ("settings-store-" + std::to_string(QRandomGenerator::global()->generate()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    std::string text() const { return path_.string(); }
+    std::filesystem::path settingsFile() const { return path_ / "CALEND" / "CALENDARIO_SISTEMA.TXT"; }
+    void writeSettings(const std::string &bytes) const
+    {
+        std::filesystem::create_directories(path_ / "CALEND");
+        std::ofstream(settingsFile(), std::ios::binary) << bytes;
+    }
+    std::string readSettings() const
+    {
+        std::ifstream in(settingsFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A 6 x 6 settings file whose row 0 and row 1 are given.
+std::string settingsFile(const std::string &row0, const std::string &row1 = {})
+{
+    std::string bytes = "6\r\n6\r\n" + row0 + "\r\n" + row1 + "\r\n";
+    for (int row = 2; row < 6; ++row)
+        bytes += "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readingAppliesEveryStepInOrder_data()
+    {
+        QTest::addColumn<std::string>("file");
+        QTest::addColumn<std::string>("steps");
+        QTest::newRow("first start") << std::string()
+                                     << std::string("autorun S\nminimize N\npage CALENDARIO\n"
+                                                    "calendar 8\ntext /\napply\n"
+                                                    "geometry 10 10 261 319\nnormal\n");
+        QTest::newRow("stored values")
+            << settingsFile("40\xA6"
+                            "50\xA6"
+                            "400\xA6"
+                            "300\xA6SITES\xA6\xA6",
+                            "12\xA6"
+                            "9\xA6"
+                            "Arial\xA6\xA6\xA6\xA6")
+            << std::string("autorun S\nminimize N\npage SITES\ncalendar 12\n"
+                           "text 9/Arial\napply\ngeometry 40 50 400 300\nnormal\n");
+        // A rejected cell ends the reading before anything is applied.
+        QTest::newRow("rejected top") << settingsFile("12-3\xA6\xA6\xA6\xA6\xA6\xA6") << std::string();
+        // A rejected calendar size ends it after the page was chosen.
+        QTest::newRow("rejected calendar size")
+            << settingsFile("\xA6\xA6\xA6\xA6\xA6\xA6", "5-3\xA6\xA6\xA6\xA6\xA6\xA6")
+            << std::string("autorun S\nminimize N\npage CALENDARIO\n");
+    }
+    void readingAppliesEveryStepInOrder()
+    {
+        QFETCH(std::string, file);
+        QFETCH(std::string, steps);
+        TempFolder folder;
+        if (!file.empty())
+            folder.writeSettings(file);
+        SettingsStore store;
+        RecordingTarget target;
+        try {
+            store.LER_SISTEMA(folder.text(), target);
+        } catch (const calend::Error &) {
+        }
+        const std::string shownFolder = "folder " + folder.text() + "/CALEND/\n";
+        QVERIFY(target.steps.starts_with(shownFolder));
+        QCOMPARE(target.steps.substr(shownFolder.size()), steps);
+        QVERIFY(std::filesystem::is_directory(folder.settingsFile().parent_path()));
+    }
+
+    void startMinimizedStaysMinimized()
+    {
+        TempFolder folder;
+        folder.writeSettings("6\r\n6\r\n\r\n\r\nS\xA6S\xA6\r\n");
+        SettingsStore store;
+        RecordingTarget target;
+        store.LER_SISTEMA(folder.text(), target);
+        QVERIFY(target.steps.find("minimize S\n") != std::string::npos);
+        QVERIFY(target.steps.find("normal") == std::string::npos);
+    }
+
+    void savingWritesTheOwnedCellsAndKeepsTheRest()
+    {
+        TempFolder folder;
+        folder.writeSettings("6\r\n6\r\n\r\n\r\n\r\n\r\n\r\n\xA6\xA6\xA6\xA6\xA6typed\xA6\r\n");
+        SettingsStore store;
+        RecordingTarget target;
+        store.LER_SISTEMA(folder.text(), target);
+
+        calend::SettingsSnapshot snapshot;
+        snapshot.top = 80;
+        snapshot.left = 120;
+        snapshot.width = 500;
+        snapshot.height = 400;
+        snapshot.activePage = calend::Page::Nota;
+        snapshot.calendarFontSize = 14;
+        snapshot.textFontSize = "30";
+        snapshot.textFontName = "Verdana";
+        snapshot.autorun = false;
+        snapshot.minimize = true;
+        store.GRA_SISTEMA(snapshot);
+
+        QCOMPARE(folder.readSettings(), std::string("6\r\n6\r\n80\xA6"
+                                                    "120\xA6"
+                                                    "500\xA6"
+                                                    "400\xA6NOTAS\xA6\xA6\r\n14\xA6"
+                                                    "30\xA6Verdana\xA6\xA6\xA6\xA6\r\n"
+                                                    "N\xA6S\xA6\xA6\xA6\xA6\xA6\r\n"
+                                                    "\xA6\xA6\xA6\xA6\xA6\xA6\r\n"
+                                                    "\xA6\xA6\xA6\xA6\xA6\xA6\r\n"
+                                                    "\xA6\xA6\xA6\xA6\xA6typed\xA6\r\n"));
+        QCOMPARE(store.savedTop(), 80);
+        QCOMPARE(store.savedLeft(), 120);
+    }
+
+    void savingWithoutTheFolderFailsAndKeepsTheCells()
+    {
+        TempFolder folder;
+        SettingsStore store;
+        RecordingTarget target;
+        store.LER_SISTEMA(folder.text(), target);
+        std::filesystem::remove_all(folder.settingsFile().parent_path());
+        calend::SettingsSnapshot snapshot;
+        snapshot.top = 33;
+        QVERIFY_THROWS_EXCEPTION(calend::IoError, store.GRA_SISTEMA(snapshot));
+        QCOMPARE(store.table().cell(0, 0), std::string("33"));
+    }
+
+    void theFolderKnowsTheFiveFiles()
+    {
+        calend::DataFolder folder;
+        folder.setExecutableFolder("/opt/app");
+        QCOMPARE(folder.text(), std::string("/opt/app/CALEND/"));
+        QCOMPARE(folder.path(calend::DataFile::Sites).string(),
+                 std::string("/opt/app/CALEND/CALENDARIO_SITES.TXT"));
+        QCOMPARE(folder.path(calend::DataFile::Notes).filename().string(),
+                 std::string("CALENDARIO_NOTAS.TXT"));
+        QCOMPARE(folder.path(calend::DataFile::Annotations).filename().string(),
+                 std::string("CALENDARIO_ANOTA.TXT"));
+        QCOMPARE(folder.path(calend::DataFile::Exec).filename().string(), std::string("CALENDARIO_EXEC.TXT"));
+        QCOMPARE(folder.path(calend::DataFile::Settings).filename().string(),
+                 std::string("CALENDARIO_SISTEMA.TXT"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettingsStore)
+#include "test_settings_store.moc"
