@@ -68,7 +68,6 @@ Fixture &fixture()
 
 void bareRead(benchmark::State &state)
 {
-    SEPARADOR = "\xA6";
     CellTable table(2, 2, 1);
     for ([[maybe_unused]] auto _ : state)
         LER_TABELA(table, fixture().sitesFile());
