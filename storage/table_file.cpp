@@ -232,10 +232,9 @@ void parseTable(CellTable &grid, std::string_view bytes)
     std::vector<std::string_view> fields(static_cast<std::size_t>(grid.colCount()));
     std::string crScratch;
     std::string hashScratch;
-    std::string_view line;
     int row = 0;
     for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
-        line = reader.readLine(crScratch);
+        std::string_view line = reader.readLine(crScratch);
         if (reader.mayHoldHashes())
             line = withHashesAsSeparators(line, hashScratch);
         splitLine(line, fields);
