@@ -6,7 +6,6 @@
 #include "storage/cell_table.h"
 #include "storage/safe_file.h"
 #include "storage/table_file.h"
-#include "storage/text_routines.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -55,7 +54,6 @@ struct Files
 
     Files()
     {
-        calend::SEPARADOR = "\xA6";
         fs::create_directories(folder);
         bytes = calend::formatTable(sitesList(kRows));
         calend::replaceFileContents(table, bytes);
@@ -179,7 +177,6 @@ void GraTabela(benchmark::State &state)
 void MillionRowsMemory(benchmark::State &state)
 {
 #ifdef __GLIBC__
-    calend::SEPARADOR = "\xA6";
     const std::string bytes = calend::formatTable(sitesList(1'000'000));
     for ([[maybe_unused]] auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;

@@ -1,15 +1,18 @@
 // Feeds arbitrary bytes to the table reader and compares the result with a slow reader
 // that follows the format rule by rule, one byte at a time, splitting every line with
 // SEPARA_CAMPOS. Besides crashes and sanitizer reports it checks what callers rely on:
-// a failure is "Invalid numeric input" only, counts stay within bounds, and a grid that
-// was read writes back and reads back the same.
+// a failure is "Invalid numeric input" only, counts stay within bounds, the reader stores
+// only text setCell would store unchanged, and a grid that was read writes back and reads
+// back the same. The same bytes also make cell texts for a grid of their own, stored
+// through setCell as typing or pasting would: whatever the writer makes of it reads back
+// to the same cells.
 #include "storage/cell_table.h"
+#include "storage/cell_text.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,7 +51,11 @@ CellTable usedGrid()
 class SlowReader
 {
 public:
-    explicit SlowReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit SlowReader(std::string_view bytes) : bytes_(bytes)
+    {
+        if (bytes_.substr(0, 3) == "\xEF\xBB\xBF")
+            pos_ = 3;
+    }
 
     std::optional<std::int32_t> count()
     {
@@ -123,11 +131,13 @@ bool readSlowly(CellTable &grid, std::string_view bytes)
     grid.setRowCount(*rows);
     for (int row = 0; row < grid.rowCount(); ++row) {
         std::string line = reader.line();
-        if (line.find('#') != std::string::npos && line.find(calend::SEPARADOR) == std::string::npos)
-            line = calend::TROCA_TEXTO(line, "#", calend::SEPARADOR);
-        calend::SEPARA_CAMPOS(line, *cols, calend::SEPARADOR);
-        for (int col = 0; col < grid.colCount(); ++col)
-            grid.setCell(col, row, calend::CAMPOS[static_cast<std::size_t>(col)]);
+        if (line.find('#') != std::string::npos && line.find(calend::kSeparator) == std::string::npos)
+            line = calend::TROCA_TEXTO(line, "#", calend::kSeparator);
+        const std::vector<std::string> fields = calend::SEPARA_CAMPOS(line, *cols, calend::kSeparator);
+        for (int col = 0; col < grid.colCount(); ++col) {
+            const auto index = static_cast<std::size_t>(col);
+            grid.setCell(col, row, index < fields.size() ? fields[index] : std::string());
+        }
     }
     return true;
 }
@@ -154,8 +164,10 @@ void checkInvariants(const CellTable &grid)
     check(grid.currentRow() >= 0 && grid.currentRow() < grid.rowCount(), "current row");
     std::size_t text = 0;
     for (int row = 0; row < grid.storedRowCount(); ++row) {
-        for (const std::string &cell : grid.storedCells(row))
+        for (const std::string &cell : grid.storedCells(row)) {
             text += cell.size();
+            check(calend::isCellText(cell), "only text setCell keeps as it is");
+        }
     }
     check(text == grid.storedTextSize(), "stored text size");
 }
@@ -171,15 +183,43 @@ void checkRoundTrip(const CellTable &grid)
     }
 }
 
+// Cell texts from `bytes`, split at NUL bytes, set through setCell into a grid of up to
+// 8 x 8 cells plus a hidden column and row; its file must read back to its shown cells.
+void checkWrittenGridReadsBack(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return;
+    const int cols = 1 + static_cast<unsigned char>(bytes[0]) % 8;
+    const int rows = 1 + static_cast<unsigned char>(bytes[1]) % 8;
+    bytes.remove_prefix(2);
+
+    CellTable written(cols, rows, 1);
+    for (int i = 0; !bytes.empty(); ++i) {
+        const std::size_t end = std::min(bytes.find('\0'), bytes.size());
+        const std::string text(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        const int col = i % (cols + 1);
+        const int row = i / (cols + 1) % (rows + 1);
+        written.setCell(col, row, text);
+        check(written.cell(col, row) == calend::cellText(text), "setCell stores the filtered text");
+    }
+
+    CellTable read = usedGrid();
+    calend::parseTable(read, calend::formatTable(written));
+    check(read.colCount() == cols && read.rowCount() == rows, "written counts read back");
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col)
+            check(read.cell(col, row) == written.cell(col, row), "written cells read back");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    calend::SEPARADOR = "\xA6";
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    checkWrittenGridReadsBack(bytes);
 
-    // Both readers start from the same fields, with leftovers a count of 0 must clear.
-    calend::CAMPOS.fill("left");
     CellTable grid = usedGrid();
     bool ok = true;
     try {
@@ -193,13 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // cell by cell checks would make them too slow to fuzz.
     if (static_cast<std::int64_t>(grid.colCount()) * grid.rowCount() > kMaxCheckedCells)
         return 0;
-    const std::array<std::string, calend::kCamposSize> fields = calend::CAMPOS;
 
-    calend::CAMPOS.fill("left");
     CellTable expected = usedGrid();
     check(readSlowly(expected, bytes) == ok, "same success");
     checkSame(grid, expected);
-    check(calend::CAMPOS == fields, "fields left as a line-by-line split leaves them");
     if (ok)
         checkRoundTrip(grid);
     return 0;

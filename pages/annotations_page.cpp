@@ -1,9 +1,9 @@
 #include "annotations_page.h"
 
 #include "row_edits.h"
+#include "storage/annotation_text.h"
 #include "storage/data_folder.h"
 #include "storage/table_file.h"
-#include "storage/text_routines.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
@@ -18,18 +18,6 @@
 #include <QVBoxLayout>
 
 namespace calend {
-
-std::string encodeAnnotation(std::string_view memoText)
-{
-    std::string text = TROCA_TEXTO(memoText, std::string_view(&kSeparatorByte, 1), "");
-    text = TROCA_TEXTO(text, "\r\n", "||");
-    return TROCA_TEXTO(text, "\n", "||");
-}
-
-std::string decodeAnnotation(std::string_view cellText)
-{
-    return TROCA_TEXTO(cellText, "||", "\r\n");
-}
 
 AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_ANOTA", parent), Panel6(makeButtonBar(this, "Panel6", 33)),

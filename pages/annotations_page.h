@@ -6,8 +6,6 @@
 #include "storage/stored_file.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 class QFrame;
 class QPlainTextEdit;
@@ -17,12 +15,6 @@ namespace calend {
 
 class DataFolder;
 class StringGrid;
-
-// Memo text (lines separated by CR LF) to its one-line form: the separator byte
-// removed, every line break written as "||".
-std::string encodeAnnotation(std::string_view memoText);
-// The one-line form back to memo text: "||" becomes CR LF.
-std::string decodeAnnotation(std::string_view cellText);
 
 class AnnotationsPage : public PageWidget
 {

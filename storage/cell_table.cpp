@@ -1,5 +1,6 @@
 #include "cell_table.h"
 
+#include "cell_text.h"
 #include "errors.h"
 
 #include <algorithm>
@@ -96,6 +97,8 @@ std::span<const std::string> CellTable::storedCells(int row) const
 void CellTable::setCell(int col, int row, std::string text)
 {
     checkCellIndex(col, row);
+    if (!isCellText(text))
+        text = cellText(text);
     if (text.empty() && cell(col, row).empty())
         return; // nothing to store, and no storage for cells that never held text
     std::string &cell = storedCell(col, row);

@@ -53,16 +53,21 @@ public:
 
     // Any cell, inside or outside the counts; cells never set are empty.
     const std::string &cell(int col, int row) const;
+    // Stores cellText(text): no line break, separator byte or Ctrl-Z reaches a cell.
     void setCell(int col, int row, std::string text);
 
     // Sets cells 0, 1, ... of a row to `texts`, copying into the cells' own storage so a
     // grid that is loaded again reuses it. `texts` must not point into this table.
+    // The file reader's path: its fields can hold none of the bytes setCell filters (lines
+    // end at LF, CRs are dropped, a field ends at a separator, the data at Ctrl-Z), so
+    // they are stored unfiltered. Other text goes through setCell.
     void setRowCells(int row, std::span<const std::string_view> texts);
 
     // Each shown column's text followed by CR LF.
     std::string rowText(int row) const;
     // Empties the whole row, then stores the text's lines in cells 0, 1, ...
     // (CR LF, CR or LF end a line; NUL ends the text; empty lines become " ").
+    // The lines are stored as they are, without the setCell filter.
     void setRowText(int row, std::string_view text);
     // Empties every cell of the row, hidden ones included.
     void clearRow(int row);

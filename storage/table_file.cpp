@@ -14,8 +14,9 @@ namespace calend {
 
 namespace {
 
-constexpr char kEndOfFileByte = '\x1A';
 constexpr std::size_t kMaxCountLength = 32;
+// Some editors start a file with the UTF-8 byte-order mark; the program never writes one.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c)
 {
@@ -66,12 +67,19 @@ std::optional<std::int32_t> parseCount(std::string_view token)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+std::string_view withoutByteOrderMark(std::string_view bytes)
+{
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    return bytes;
+}
+
 // Walks the bytes of a table file, which end at the first Ctrl-Z.
 class TableReader
 {
 public:
     explicit TableReader(std::string_view bytes)
-        : data_(bytes.substr(0, bytes.find(kEndOfFileByte))),
+        : data_(withoutByteOrderMark(bytes.substr(0, bytes.find(kEndOfFileByte)))),
           hasHash_(data_.find('#') != std::string_view::npos)
     {}
 
@@ -133,34 +141,24 @@ private:
     throw IoError(kInvalidNumericInput, FileStage::Read);
 }
 
-bool containsSeparator(std::string_view line)
-{
-    return !SEPARADOR.empty() && line.find(SEPARADOR) != std::string_view::npos;
-}
-
 // Rows written with "#" between cells and no separator byte are read as separated rows.
 std::string_view withHashesAsSeparators(std::string_view line, std::string &scratch)
 {
-    if (line.find('#') == std::string_view::npos || containsSeparator(line))
+    if (line.find('#') == std::string_view::npos || line.find(kSeparatorByte) != std::string_view::npos)
         return line;
-    std::string replaced = TROCA_TEXTO(line, "#", SEPARADOR);
+    std::string replaced = TROCA_TEXTO(line, "#", kSeparator);
     scratch = std::move(replaced);
     return scratch;
 }
 
-// The first `wanted` fields SEPARA_CAMPOS gives for a line with a count of 0 or more, as
-// views into the line; the same split without building the fields twice.
-void splitLine(std::string_view line, std::int32_t fieldCount, std::vector<std::string_view> &fields)
+// The first `fields.size()` fields SEPARA_CAMPOS gives for the line, as views into it:
+// the same split without copying the fields. None holds a separator byte.
+void splitLine(std::string_view line, std::vector<std::string_view> &fields)
 {
     std::fill(fields.begin(), fields.end(), std::string_view());
-    if (SEPARADOR.size() != 1) {
-        SEPARA_CAMPOS(line, fieldCount, SEPARADOR);
-        std::copy_n(CAMPOS.begin(), fields.size(), fields.begin());
-        return;
-    }
     if (trimBlanks(line).empty())
         return;
-    const char mark = SEPARADOR.front();
+    const char mark = kSeparatorByte;
     for (std::string_view &field : fields) {
         const void *found = std::memchr(line.data(), mark, line.size());
         if (found == nullptr) {
@@ -175,12 +173,20 @@ void splitLine(std::string_view line, std::int32_t fieldCount, std::vector<std::
 
 } // namespace
 
+bool fitsTableFile(int cols, int rows)
+{
+    return cols <= kMaxTableColumns && rows <= kMaxTableRows;
+}
+
 std::string formatTable(const CellTable &grid)
 {
+    // The reader refuses such counts, so such a file would lose the whole table.
+    if (!fitsTableFile(grid.colCount(), grid.rowCount()))
+        throw IoError(kInvalidNumericInput, FileStage::Write);
     const std::string cols = std::to_string(grid.colCount());
     const std::string rows = std::to_string(grid.rowCount());
     const auto colCount = static_cast<std::size_t>(grid.colCount());
-    const std::string_view separator = SEPARADOR;
+    const std::string_view separator = kSeparator;
 
     // Hidden cells make this an upper bound; either way the file is built in one buffer.
     const std::size_t size = cols.size() + rows.size() + 4 + grid.storedTextSize() +
@@ -223,29 +229,24 @@ void parseTable(CellTable &grid, std::string_view bytes)
         throwInvalidNumber();
     grid.setRowCount(*rows);
 
-    const std::int32_t fieldCount = *cols;
     std::vector<std::string_view> fields(static_cast<std::size_t>(grid.colCount()));
     std::string crScratch;
     std::string hashScratch;
-    std::string_view line;
     int row = 0;
     for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
-        line = reader.readLine(crScratch);
+        std::string_view line = reader.readLine(crScratch);
         if (reader.mayHoldHashes())
             line = withHashesAsSeparators(line, hashScratch);
-        splitLine(line, fieldCount, fields);
+        splitLine(line, fields);
         grid.setRowCells(row, fields);
     }
     if (row < grid.rowCount()) {
         // Rows past the end of the data read as empty lines; only stored rows can hold text.
-        line = {};
         std::fill(fields.begin(), fields.end(), std::string_view());
         const int lastStored = std::min(grid.rowCount(), grid.storedRowCount());
         for (int emptyRow = row; emptyRow < lastStored; ++emptyRow)
             grid.setRowCells(emptyRow, fields);
     }
-    // Leave the shared fields as splitting every line in turn would have left them.
-    SEPARA_CAMPOS(line, fieldCount, SEPARADOR);
 }
 
 void GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)

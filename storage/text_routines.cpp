@@ -3,12 +3,8 @@
 #include "errors.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace calend {
-
-std::string SEPARADOR(1, kSeparatorByte);
-std::array<std::string, kCamposSize> CAMPOS;
 
 namespace {
 
@@ -30,12 +26,6 @@ bool isDecimalInteger(std::string_view text)
             return false;
     }
     return true;
-}
-
-void appendToField(std::size_t field, std::string_view text)
-{
-    if (field < CAMPOS.size() && !text.empty())
-        CAMPOS[field].append(text);
 }
 
 } // namespace
@@ -98,46 +88,70 @@ std::string TROCA_TEXTO(std::string_view source, std::string_view oldText, std::
     return done;
 }
 
-void SEPARA_CAMPOS(std::string_view text, std::int32_t n, std::string_view separator)
+std::string replaceAll(std::string_view source, std::string_view oldText, std::string_view newText)
 {
-    if (n > 0) {
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), CAMPOS.size());
-        for (std::size_t i = 0; i < count; ++i)
-            CAMPOS[i].clear();
-    } else if (n == 0) {
-        for (std::string &field : CAMPOS)
-            field.clear();
+    if (oldText.empty())
+        return std::string(source);
+    std::string done;
+    done.reserve(source.size());
+    std::size_t from = 0;
+    for (std::size_t at = source.find(oldText); at != std::string_view::npos;
+         at = source.find(oldText, from)) {
+        done.append(source, from, at - from);
+        done.append(newText);
+        from = at + oldText.size();
     }
-    if (trimBlanks(text).empty())
-        return;
+    done.append(source, from);
+    return done;
+}
 
-    // The line is read as if followed by two separators, the last one left unread: every
-    // field ends at a separator, and an unfinished last field still counts.
-    if (separator.size() != 1) {
-        // No single character can equal such a separator, so everything lands in field 0.
-        std::string work(text);
-        work += separator;
-        work += separator;
-        work.pop_back();
-        appendToField(0, work);
-        return;
+std::string removeBytes(std::string_view text, std::string_view removed)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (removed.find(c) == std::string_view::npos)
+            kept += c;
     }
+    return kept;
+}
 
-    const char mark = separator.front();
-    std::size_t field = 0;
-    while (true) {
-        const void *found = std::memchr(text.data(), mark, text.size());
-        if (found == nullptr) {
-            appendToField(field, text);
-            return;
+std::string replaceLineBreaks(std::string_view text, std::string_view replacement)
+{
+    std::string replaced;
+    replaced.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            replaced += text[i];
+            continue;
         }
-        const std::size_t length = static_cast<std::size_t>(static_cast<const char *>(found) - text.data());
-        appendToField(field, text.substr(0, length));
-        ++field;
-        if (n > 0 && field >= static_cast<std::size_t>(n))
-            return;
-        text.remove_prefix(length + 1);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        replaced += replacement;
     }
+    return replaced;
+}
+
+std::vector<std::string> SEPARA_CAMPOS(std::string_view text, std::int32_t n, std::string_view separator)
+{
+    const std::size_t limit =
+        n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), kMaxFields) : kMaxFields;
+    std::vector<std::string> fields;
+    if (!trimBlanks(text).empty()) {
+        while (fields.size() < limit) {
+            const std::size_t at = separator.empty() ? std::string_view::npos : text.find(separator);
+            if (at == std::string_view::npos) {
+                if (!text.empty())
+                    fields.emplace_back(text);
+                break;
+            }
+            fields.emplace_back(text.substr(0, at));
+            text.remove_prefix(at + separator.size());
+        }
+    }
+    if (n > 0)
+        fields.resize(limit);
+    return fields;
 }
 
 } // namespace calend

@@ -1,6 +1,7 @@
 #include "cp1252.h"
 
 #include <array>
+#include <QList>
 
 namespace calend {
 
@@ -18,6 +19,8 @@ char16_t charForByte(unsigned char byte)
     return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t(byte);
 }
 
+constexpr char kNoByte = '?';
+
 char byteForChar(char32_t ch)
 {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
@@ -26,7 +29,24 @@ char byteForChar(char32_t ch)
         if (kHighControls[i] == ch)
             return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return kNoByte;
+}
+
+// The character at `i` (a surrogate pair counts as one) and how many QChars it takes.
+char32_t characterAt(const QString &text, qsizetype i, qsizetype &length)
+{
+    const char16_t unit = text[i].unicode();
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    length = 1;
+    return unit;
+}
+
+bool isEncodable(char32_t ch)
+{
+    return ch == U'?' || byteForChar(ch) != kNoByte;
 }
 
 } // namespace
@@ -44,16 +64,26 @@ std::string toCp1252(const QString &text)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t ch = text[i].unicode();
-        // A character beyond the first plane is one character, so one "?".
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ch = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        bytes.push_back(byteForChar(ch));
-    }
+    qsizetype length = 1;
+    // A character beyond the first plane is one character, so one "?".
+    for (qsizetype i = 0; i < text.size(); i += length)
+        bytes.push_back(byteForChar(characterAt(text, i, length)));
     return bytes;
+}
+
+QString unencodableCharacters(const QString &text)
+{
+    QString found;
+    QList<char32_t> seen;
+    qsizetype length = 1;
+    for (qsizetype i = 0; i < text.size(); i += length) {
+        const char32_t ch = characterAt(text, i, length);
+        if (isEncodable(ch) || seen.contains(ch))
+            continue;
+        seen.append(ch);
+        found += text.mid(i, length);
+    }
+    return found;
 }
 
 } // namespace calend

@@ -15,4 +15,9 @@ QString fromCp1252(std::string_view bytes);
 // A character outside the code page becomes "?".
 std::string toCp1252(const QString &text);
 
+// The characters of `text` that the code page cannot hold, each once, in the order they
+// first appear (a character beyond the first plane as its surrogate pair): what the user
+// is told cannot be stored. Empty when the whole text can be stored.
+QString unencodableCharacters(const QString &text);
+
 } // namespace calend

@@ -646,43 +646,40 @@ private slots:
         QCOMPARE(f.errors, QStringList());
     }
 
-    void longTextIsCutInTheCellAtOnce()
+    // Long annotations are kept whole, typed or read from a file.
+    void longTextIsKeptWhole()
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_ANOTA"));
-        QTest::keyClicks(ui<QPlainTextEdit>(w, "M_ANOTA"), QStringLiteral("first"));
-        QTest::keyClick(ui<QPlainTextEdit>(w, "M_ANOTA"), Qt::Key_Return);
-        paste(ui<QPlainTextEdit>(w, "M_ANOTA"), QString(3000, u'x'));
-        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0),
-                 QStringLiteral("first||") + QString(2550, u'x'));
-        // The memo keeps showing all of it until the row is selected again.
-        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")),
-                 QStringLiteral("first\n") + QString(3000, u'x'));
+        auto *memo = ui<QPlainTextEdit>(w, "M_ANOTA");
+        QTest::keyClicks(memo, QStringLiteral("first"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        paste(memo, QString(3000, u'x') + QStringLiteral("\nlast"));
+        const QString encoded = QStringLiteral("first||") + QString(3000, u'x') + QStringLiteral("||last");
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), encoded);
         clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
         clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 0);
-        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")),
-                 QStringLiteral("first\n") + QString(2550, u'x'));
+        QCOMPARE(shownText(memo), QStringLiteral("first\n") + QString(3000, u'x') + QStringLiteral("\nlast"));
+        press(ui<QToolButton>(w, "BU_ANOTA_SALVA"));
+        QCOMPARE(fileCell(f.readData(kAnnotations), 1, 0), encoded);
     }
 
-    void longCellFromAFileIsShownAndStoredCut()
+    void longCellFromAFileIsSavedUnchanged()
     {
         WindowFixture f;
-        const QString stored = QStringLiteral("a||") + QString(3000, u'b');
-        const QString cut = QStringLiteral("a||") + QString(2550, u'b');
-        f.writeData(kAnnotations, tableFile(2, {{QStringLiteral("Curta"), QStringLiteral("c")},
-                                                {QStringLiteral("Longa"), stored}}));
+        const QString stored = QStringLiteral("a||") + QString(10000, u'b') + QStringLiteral("||c");
+        const QByteArray file =
+            tableFile(2, {{QStringLiteral("Curta"), QStringLiteral("c")}, {QStringLiteral("Longa"), stored}});
+        f.writeData(kAnnotations, file);
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_ANOTA"));
-        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("c"));
-        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), stored);
         clickCell(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1);
-        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("a\n") + QString(2550, u'b'));
-        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), cut);
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")),
+                 QStringLiteral("a\n") + QString(10000, u'b') + QStringLiteral("\nc"));
+        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 1), stored);
         press(ui<QToolButton>(w, "BU_ANOTA_SALVA"));
-        const QByteArray saved = f.readData(kAnnotations);
-        QCOMPARE(fileCell(saved, 1, 0), QStringLiteral("c"));
-        QCOMPARE(fileCell(saved, 1, 1), cut);
+        QCOMPARE(f.readData(kAnnotations), file);
     }
 
     void selectingARowShowsItsText_data()

@@ -281,7 +281,6 @@ void TestSettings::storeWritesOnlyOwnedCells()
 
 void TestSettings::smallFileWidened()
 {
-    calend::SEPARADOR = "\xA6";
     CellTable settings = settingsTable();
     calend::parseTable(settings, "3\r\n2\r\n10\xA6"
                                  "20\xA6"

@@ -1,4 +1,5 @@
 #include "storage/cell_table.h"
+#include "storage/cell_text.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
@@ -6,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <QtTest>
 #include <string>
 #include <vector>
@@ -55,21 +57,17 @@ class TestTableFile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void parse_data();
     void parse();
     void millionRowsNeedNoStorage();
     void format();
     void roundTrip_data();
     void roundTrip();
+    void writerRefusesWhatTheReaderRefuses_data();
+    void writerRefusesWhatTheReaderRefuses();
     void fileErrors_data();
     void fileErrors();
 };
-
-void TestTableFile::initTestCase()
-{
-    calend::SEPARADOR = S;
-}
 
 void TestTableFile::parse_data()
 {
@@ -120,6 +118,15 @@ void TestTableFile::parse_data()
                                      << false << 2 << 1 << Cells{"ab", "c"};
     QTest::newRow("Ctrl-Z inside a row") << "2\r\n3\r\nab" + S + "c\x1A" + "d" + S + "\r\nlost" + S + "\r\n"
                                          << false << 2 << 3 << Cells{"ab", "c", "", "", "", ""};
+    QTest::newRow("byte-order mark skipped") << "\xEF\xBB\xBF"
+                                                "2\r\n1\r\na" +
+                                                    S + "b" + S + "\r\n"
+                                             << false << 2 << 1 << Cells{"a", "b"};
+    QTest::newRow("byte-order mark, LF lines") << "\xEF\xBB\xBF"
+                                                  "1\n1\n\xEF\xBB\xBF" +
+                                                      S + "\n"
+                                               << false << 1 << 1 << Cells{"\xEF\xBB\xBF"};
+    QTest::newRow("byte-order mark alone") << std::string("\xEF\xBB\xBF") << false << 1 << 1 << Cells{""};
     QTest::newRow("Ctrl-Z before the row count") << std::string("2\r\n\x1A"
                                                                 "5\r\n")
                                                  << false << 2 << 1 << Cells{"", ""};
@@ -137,6 +144,12 @@ void TestTableFile::parse_data()
         << std::string("401\r\nmany\r\n") << true << 2 << 3 << untouched;
     QTest::newRow("more than a million rows")
         << std::string("2\r\n1000001\r\n") << true << 2 << 3 << untouched;
+    QTest::newRow("byte-order mark twice") << std::string("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                          "1\r\n1\r\n")
+                                           << true << 2 << 3 << untouched;
+    QTest::newRow("byte-order mark after blanks") << std::string(" \xEF\xBB\xBF"
+                                                                 "1\r\n1\r\n")
+                                                  << true << 2 << 3 << untouched;
     QTest::newRow("negative column count") << std::string("-1\r\n1\r\nx\r\n") << true << 2 << 3 << untouched;
 }
 
@@ -160,6 +173,9 @@ void TestTableFile::parse()
     QCOMPARE(grid.colCount(), cols);
     QCOMPARE(grid.rowCount(), rows);
     QCOMPARE(shownCells(grid), cells);
+    // What the reader stores needs no filtering: setCell would store the same.
+    for (const std::string &cell : shownCells(grid))
+        QVERIFY(calend::isCellText(cell));
 }
 
 void TestTableFile::millionRowsNeedNoStorage()
@@ -214,6 +230,57 @@ void TestTableFile::roundTrip()
     QCOMPARE(read.colCount(), cols);
     QCOMPARE(read.rowCount(), rows);
     QCOMPARE(shownCells(read), cells);
+}
+
+void TestTableFile::writerRefusesWhatTheReaderRefuses_data()
+{
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("most columns") << calend::kMaxTableColumns << 2 << true;
+    QTest::newRow("most rows") << 2 << calend::kMaxTableRows << true;
+    QTest::newRow("one column too many") << calend::kMaxTableColumns + 1 << 2 << false;
+    QTest::newRow("one row too many") << 2 << calend::kMaxTableRows + 1 << false;
+}
+
+void TestTableFile::writerRefusesWhatTheReaderRefuses()
+{
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(bool, fits);
+
+    QCOMPARE(calend::fitsTableFile(cols, rows), fits);
+    CellTable grid(cols, rows, 1);
+    grid.setCell(0, 1, "x");
+    if (fits) {
+        CellTable read(1, 1, 0);
+        calend::parseTable(read, calend::formatTable(grid));
+        QCOMPARE(read.colCount(), cols);
+        QCOMPARE(read.rowCount(), rows);
+        QCOMPARE(read.cell(0, 1), std::string("x"));
+        return;
+    }
+
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("CALENDARIO_SITES.TXT").toStdString();
+    writeBytes(file, "1\r\n1\r\nkept" + S + "\r\n");
+    for (bool toFile : {false, true}) {
+        try {
+            if (toFile)
+                calend::GRA_TABELA(grid, file);
+            else
+                calend::formatTable(grid);
+            QFAIL("no error");
+        } catch (const calend::IoError &error) {
+            QCOMPARE(error.code(), int(calend::kInvalidNumericInput));
+            QCOMPARE(std::string(error.what()), std::string("Invalid numeric input"));
+        }
+    }
+    // Nothing written: the old file is whole and no other file appeared.
+    std::ifstream in(file, std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), "1\r\n1\r\nkept" + S + "\r\n");
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestTableFile::fileErrors_data()

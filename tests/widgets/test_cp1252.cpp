@@ -55,6 +55,40 @@ private slots:
         QFETCH(QByteArray, bytes);
         QCOMPARE(QByteArray::fromStdString(toCp1252(text)), bytes);
     }
+
+    void unencodableCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("unencodable");
+        QTest::newRow("all in the code page") << QStringLiteral("Calendário € “ok” ¦ ?") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("each once, in order")
+            << QStringLiteral("\u03A9a\u0416\u03A9b\u0416\u4E2D") << QStringLiteral("\u03A9\u0416\u4E2D");
+        QTest::newRow("C1 control that the page defines")
+            << QStringLiteral("a\u0080") << QStringLiteral("\u0080");
+        QTest::newRow("undefined bytes' controls can be stored")
+            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D") << QString();
+        QTest::newRow("beyond the first plane is one character")
+            << QStringLiteral("x\U0001F600y\U0001F600\U0001F601") << QStringLiteral("\U0001F600\U0001F601");
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD800)) + QStringLiteral("a") << QString(QChar(0xD800));
+    }
+    void unencodableCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, unencodable);
+        QCOMPARE(calend::unencodableCharacters(text), unencodable);
+        // Exactly the characters a stored text loses: each named one is lost, the rest are kept.
+        QString kept = text;
+        for (qsizetype i = 0; i < unencodable.size();) {
+            const qsizetype length = unencodable[i].isHighSurrogate() && i + 1 < unencodable.size() ? 2 : 1;
+            const QString character = unencodable.mid(i, length);
+            QVERIFY(fromCp1252(toCp1252(character)) != character);
+            kept.remove(character);
+            i += length;
+        }
+        QCOMPARE(fromCp1252(toCp1252(kept)), kept);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCp1252)

@@ -5,7 +5,6 @@
 #include "storage/cell_table.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
-#include "storage/text_routines.h"
 
 #include <windows.h>
 
@@ -234,8 +233,6 @@ void inFolder(const char *name, Case body)
 
 int main()
 {
-    calend::SEPARADOR = std::string(1, calend::kSeparatorByte);
-
     inFolder("writesTheSameBytesAsLinux", writesTheSameBytesAsLinux);
     inFolder("replacesAnOldFile", replacesAnOldFile);
     inFolder("wideFileNames", wideFileNames);
