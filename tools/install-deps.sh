@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
     libbenchmark-dev fonts-dejavu-core
+    # Qt's own texts (menus, dialog buttons) in Portuguese
+    qt6-translations-l10n
     # the real program under a virtual display: end-to-end tests and benchmarks
     xvfb xauth xdotool x11-utils openbox libx11-dev
 )
