@@ -11,6 +11,8 @@ packages=(
     qt6-translations-l10n
     # the real program under a virtual display: end-to-end tests and benchmarks
     xvfb xauth xdotool x11-utils openbox libx11-dev
+    # the validators of the menu entry and the software centre description
+    appstream desktop-file-utils
 )
 packages+=("$@")
 

@@ -101,7 +101,7 @@ private slots:
     {
         setApplicationIdentity();
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("P_CALENDARIO"));
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("br.com.quorvan.P_CALENDARIO"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("br.com.quorvan.calendario"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }
 
