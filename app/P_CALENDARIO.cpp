@@ -1,5 +1,6 @@
 // The program: one window, shown at once or started minimized to the taskbar.
 #include "app_identity.h"
+#include "platform_choice.h"
 #include "translations.h"
 #include "U_CALENDARIO.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    calend::choosePlatform();
     QApplication app(argc, argv);
     calend::setApplicationIdentity();
     calend::installQtTranslations(app);
