@@ -13,6 +13,9 @@ packages=(
     xvfb xauth xdotool x11-utils openbox libx11-dev
     # the validators of the menu entry and the software centre description
     appstream desktop-file-utils
+    # a Wayland session with Xwayland for the end-to-end test, and Qt's Wayland
+    # platform, which the program must not pick there
+    weston xwayland qt6-wayland
 )
 packages+=("$@")
 
