@@ -1,16 +1,17 @@
 // The program: one window, shown at once or started minimized to the taskbar.
-#include "error_box.h"
-#include "widgets/glyphs.h"
+#include "app_identity.h"
+#include "platform_choice.h"
+#include "translations.h"
 #include "U_CALENDARIO.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    calend::choosePlatform();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("P_CALENDARIO"));
-    QApplication::setApplicationDisplayName(QString::fromUtf16(calend::kApplicationTitle));
-    QApplication::setWindowIcon(calend::glyphIcon(calend::Glyph::Calendar));
+    calend::setApplicationIdentity();
+    calend::installQtTranslations(app);
 
     calend::TF_CALENDARIO window(calend::Environment::desktop());
     if (window.startsMinimized())

@@ -7,8 +7,15 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
     libbenchmark-dev fonts-dejavu-core
+    # Qt's own texts (menus, dialog buttons) in Portuguese
+    qt6-translations-l10n
     # the real program under a virtual display: end-to-end tests and benchmarks
     xvfb xauth xdotool x11-utils openbox libx11-dev
+    # the validators of the menu entry and the software centre description
+    appstream desktop-file-utils
+    # a Wayland session with Xwayland for the end-to-end test, and Qt's Wayland
+    # platform, which the program must not pick there
+    weston xwayland qt6-wayland
 )
 packages+=("$@")
 
