@@ -1,6 +1,7 @@
 #include "temporary_files.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -82,9 +83,12 @@ std::optional<long> temporaryFileOwner(std::string_view entryName, std::string_v
         if (!allOf(rest.substr(dash + 1), isDigitOrLowercase))
             return std::nullopt;
     }
-    if (pid.size() > 9 || !allOf(pid, isDigit))
+    if (pid.size() > 10 || !allOf(pid, isDigit))
         return std::nullopt;
-    return std::stol(std::string(pid));
+    const long long number = std::stoll(std::string(pid));
+    if (number > std::numeric_limits<long>::max())
+        return std::nullopt;
+    return static_cast<long>(number);
 }
 
 #ifdef _WIN32

@@ -79,6 +79,7 @@ void TestTemporaryFiles::owner_data()
     QTest::newRow("foreign random part") << "CALENDARIO_ANOTA.TXT.tmp-1234-a.b" << -1L;
     QTest::newRow("copy of old contents") << "CALENDARIO_ANOTA.TXT.old-1234-abc" << -1L;
     QTest::newRow("backup") << "CALENDARIO_ANOTA.TXT.bak" << -1L;
+    QTest::newRow("largest process id") << "CALENDARIO_ANOTA.TXT.tmp-2147483647-z" << 2147483647L;
     QTest::newRow("absurd process id") << "CALENDARIO_ANOTA.TXT.tmp-99999999999999999999" << -1L;
 }
 
