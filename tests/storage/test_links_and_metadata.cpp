@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -98,6 +99,7 @@ private slots:
     void hardLinksStayOneFile();
     void failedSaveOfHardLinkedFileRestoresIt();
     void keepsOwnerAndGroup();
+    void ownerOtherThanTheSaverIsKept();
     void keepsExtendedAttributes_data();
     void keepsExtendedAttributes();
     void savesInFolderClosedToNewFiles_data();
@@ -195,6 +197,44 @@ void TestLinksAndMetadata::keepsOwnerAndGroup()
     QCOMPARE(info.st_gid, gid_t(65534));
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
     QCOMPARE(contents(file), std::string("new"));
+}
+
+// Another account saves a file it may write but does not own, in a folder open to
+// all: a new file would be the saver's, so the file is written in place instead.
+void TestLinksAndMetadata::ownerOtherThanTheSaverIsKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("saving as another account needs root");
+    QTemporaryDir scratch;
+    QCOMPARE(::chmod(scratch.path().toLocal8Bit().constData(), 0755), 0);
+    const fs::path folder = fs::path(scratch.path().toStdString()) / "shared";
+    fs::create_directory(folder);
+    QCOMPARE(::chmod(folder.c_str(), 0777), 0);
+    const fs::path file = folder / "CALENDARIO_EXEC.TXT";
+    putContents(file, "saved by root");
+    QCOMPARE(::chmod(file.c_str(), 0666), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 1;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                calend::replaceFileContents(file, "saved by nobody");
+                status = 0;
+            } catch (...) {
+                status = 2;
+            }
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(contents(file), std::string("saved by nobody"));
+    QCOMPARE(statOf(file).st_uid, uid_t(0));
+    QCOMPARE(statOf(file).st_mode & 07777, mode_t(0666));
+    QCOMPARE(entryCount(folder), 1);
 }
 
 void TestLinksAndMetadata::keepsExtendedAttributes_data()
