@@ -48,8 +48,14 @@ std::string ioErrorText(int code)
     case kInvalidNumericInput:
         return "Invalid numeric input";
     default:
-        return "I/O error " + std::to_string(code);
+        break;
     }
+    std::string text = "I/O error " + std::to_string(code);
+#ifndef _WIN32
+    if (code > kSystemErrorBase)
+        text += ": " + systemErrorDescription(code - kSystemErrorBase);
+#endif
+    return text;
 }
 
 #ifdef _WIN32
@@ -95,7 +101,7 @@ int ioCodeFromSystemError(int systemError, FileStage stage)
 #endif
         return kDiskFull;
     default:
-        return systemError;
+        return kSystemErrorBase + systemError;
     }
 }
 

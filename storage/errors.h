@@ -53,11 +53,21 @@ private:
     int systemError_;
 };
 
-// "File not found", "Disk full", ... or "I/O error <code>".
+#ifndef _WIN32
+// An errno value with no fixed text of its own is numbered from here, so it can never
+// be taken for one of the fixed numbers above (EIO is 5, EINTR is 4 on Linux).
+inline constexpr int kSystemErrorBase = 1000;
+#endif
+
+// "File not found", "Disk full", ... or "I/O error <code>". Outside Windows, a number
+// from kSystemErrorBase on also carries the system's text of the errno behind it:
+// "I/O error 1005: Input/output error". Windows numbers are the classic ones as they
+// stand: "I/O error 32".
 std::string ioErrorText(int code);
 
 // Maps an operating system error number (errno, or GetLastError on Windows) to the
-// runtime number of the table above, given the step that failed.
+// runtime number of the table above, given the step that failed. Any other errno
+// becomes kSystemErrorBase + errno; GetLastError numbers stay as they are.
 int ioCodeFromSystemError(int systemError, FileStage stage);
 
 // The operating system's description of an error number, without trailing blanks,

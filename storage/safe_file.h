@@ -2,18 +2,56 @@
 // to a new file beside the old one, which replaces it only once complete and flushed.
 #pragma once
 
+#include "file_stamp.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace calend {
 
-// Throws IoError (stage Open or Read).
+// Throws IoError (stage Open or Read). Only regular files are read (through links
+// too): a folder, device, FIFO or socket fails at once as "File access denied".
 std::string readFileBytes(const std::filesystem::path &file);
+
+struct StampedBytes
+{
+    std::string bytes;
+    FileStamp stamp; // of these very bytes, the time taken before reading them
+};
+
+// readFileBytes, with the stamp of what was read (for fileChangedSince).
+StampedBytes readStampedFile(const std::filesystem::path &file);
+
+// readFileBytes for a file another program may be writing: on Windows it lets others
+// read but not write meanwhile, so a file held open for writing elsewhere fails
+// (sharing violation, "I/O error 32"). Elsewhere the same as readFileBytes.
+std::string readFileBytesDenyWrite(const std::filesystem::path &file);
+
+// Whether a regular file is there (following links). A folder, device or FIFO in a
+// data file's place counts as no file.
+bool isRegularFile(const std::filesystem::path &file);
 
 // Throws IoError: stage Create when the new file cannot be made (or cannot replace the
 // old one), Write when the disk takes fewer bytes than written, Close on flush failure.
+// Saving through a symbolic link writes the file it names and keeps the link. The
+// file keeps its owner, group, mode, ACL and extended attributes. Anything but a
+// regular file in its place (a FIFO, a device) is refused as "File access denied".
+//
+// Outside Windows, where the old file cannot be replaced by a new one without losing
+// something (it has several hard links, the folder takes no new files, its owner or
+// ACL cannot be given to a new file) it is written in place, its old contents kept
+// beside it ("<name>.old-<pid>-<random>") or in memory until the new ones are on disk,
+// and written back as far as possible when writing fails. A copy that could not be
+// written back stays beside the file.
+//
 // On any failure the old file is left as it was and no temporary file stays behind.
-void replaceFileContents(const std::filesystem::path &file, std::string_view bytes);
+// Returns the stamp of the bytes written.
+FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes);
+
+// Copies `file` to "<file>.bak" (replacing an earlier one) the way replaceFileContents
+// saves; the copy gets the file's permissions. Does nothing when there is no regular
+// file. Throws IoError.
+void keepBackup(const std::filesystem::path &file);
 
 } // namespace calend

@@ -11,6 +11,12 @@ namespace calend {
 // path in the platform's narrow encoding. Never reports a failure.
 void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept;
 
+#ifdef _WIN32
+// The same with the path in UTF-16, so a path outside the ANSI code page (a
+// Cyrillic folder name, say) is stored as it is.
+void GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept;
+#endif
+
 // Removes the entry `name` for the current user, then tries the machine-wide one.
 // Never reports a failure; a missing entry is not one.
 void APAGA_AUTORUN(const std::string &name) noexcept;

@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 
+#include <string>
 #include <windows.h>
 
 namespace calend {
@@ -28,17 +29,35 @@ void deleteRunValue(HKEY root, const std::string &name)
     RegCloseKey(key);
 }
 
+// Narrow text in the ANSI code page, widened as Windows itself would.
+std::wstring fromAnsi(const std::string &text)
+{
+    if (text.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
 } // namespace
 
-void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
+void GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept
 {
     HKEY key = openRunKey(HKEY_CURRENT_USER);
     if (!key)
         return;
-    // REG_SZ data carries its terminating NUL.
-    RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
+    // The wide call: the value's UTF-16 as it is, and REG_SZ data carries its terminating NUL.
+    const std::wstring wideName = fromAnsi(name);
+    RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
+}
+
+void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
+{
+    GRA_AUTORUN(name, fromAnsi(value));
 }
 
 void APAGA_AUTORUN(const std::string &name) noexcept

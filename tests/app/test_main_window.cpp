@@ -205,6 +205,7 @@ private slots:
         f.errors.clear();
         {
             ReadOnly locked(f.dataFolder());
+            ReadOnly lockedFile(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")));
             if (!locked.holds())
                 QSKIP("cannot make the folder read-only here");
             QVERIFY(!w.close());

@@ -220,6 +220,7 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         ReadOnly locked(f.dataFolder());
+        ReadOnly lockedFile(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")));
         if (!locked.holds())
             QSKIP("cannot make the folder read-only here");
         ui<QAction>(w, "Sair1")->trigger();

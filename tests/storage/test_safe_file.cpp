@@ -12,6 +12,7 @@
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using calend::FileStage;
@@ -49,6 +50,9 @@ private slots:
     void failedCreateKeepsOldFile();
     void keepsPermissions();
     void readOnlyFileIsNotReplaced();
+    void keepBackup_data();
+    void keepBackup();
+    void noBackupWithoutFile();
 };
 
 void TestSafeFile::errorNumbers_data()
@@ -76,7 +80,12 @@ void TestSafeFile::errorNumbers_data()
     QTest::newRow("system file limit") << ENFILE << FileStage::Create << 4;
     QTest::newRow("no space") << ENOSPC << FileStage::Write << 101;
     QTest::newRow("quota") << EDQUOT << FileStage::Close << 101;
-    QTest::newRow("file too large") << EFBIG << FileStage::Write << EFBIG;
+    // Numbers with no fixed text of their own stay clear of the fixed ones.
+    QTest::newRow("file too large") << EFBIG << FileStage::Write << 1000 + EFBIG;
+    QTest::newRow("input/output error, not access denied") << EIO << FileStage::Read << 1005;
+    QTest::newRow("interrupted, not too many files") << EINTR << FileStage::Open << 1004;
+    QTest::newRow("no such device, not a bad name") << ENXIO << FileStage::Open << 1000 + ENXIO;
+    QTest::newRow("link loop") << ELOOP << FileStage::Create << 1000 + ELOOP;
 #endif
 }
 
@@ -102,6 +111,10 @@ void TestSafeFile::errorTexts_data()
     QTest::newRow("101") << 101 << std::string("Disk full");
     QTest::newRow("106") << 106 << std::string("Invalid numeric input");
     QTest::newRow("other") << 32 << std::string("I/O error 32");
+#ifdef __linux__
+    QTest::newRow("errno with its text") << 1005 << std::string("I/O error 1005: Input/output error");
+    QTest::newRow("errno 4") << 1004 << std::string("I/O error 1004: Interrupted system call");
+#endif
 }
 
 void TestSafeFile::errorTexts()
@@ -179,23 +192,32 @@ void TestSafeFile::failedWriteKeepsOldFile()
 
 void TestSafeFile::failedCreateKeepsOldFile()
 {
+#ifdef _WIN32
+    QSKIP("needs a descriptor limit");
+#else
     QTemporaryDir folder;
     const std::filesystem::path file = folder.filePath("CALENDARIO_EXEC.TXT").toStdString();
     std::ofstream(file, std::ios::binary) << "saved";
-    // A folder where the new file would go: creating it fails even for root.
-    std::filesystem::path blocker = file;
-    blocker += ".tmp-" + std::to_string(QCoreApplication::applicationPid());
-    std::filesystem::create_directory(blocker);
-
+    // No descriptor left for the new file: creating it fails whatever its name.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &none);
     try {
         calend::replaceFileContents(file, "new");
+        setrlimit(RLIMIT_NOFILE, &saved);
         QFAIL("no error");
     } catch (const calend::IoError &error) {
+        setrlimit(RLIMIT_NOFILE, &saved);
         QCOMPARE(error.stage(), FileStage::Create);
-        QCOMPARE(std::string(error.what()), std::string("File access denied"));
+        QCOMPARE(std::string(error.what()), std::string("Too many open files"));
     }
     QCOMPARE(contents(file), std::string("saved"));
-    QCOMPARE(entryCount(folder.path().toStdString()), 2); // the file and the blocking folder
+    QCOMPARE(entryCount(folder.path().toStdString()), 1);
+#endif
 }
 
 void TestSafeFile::keepsPermissions()
@@ -233,6 +255,50 @@ void TestSafeFile::readOnlyFileIsNotReplaced()
     QCOMPARE(contents(file), std::string("old"));
     QCOMPARE(entryCount(folder.path().toStdString()), 1);
 #endif
+}
+
+void TestSafeFile::keepBackup_data()
+{
+    QTest::addColumn<bool>("earlierBackup");
+
+    QTest::newRow("first backup") << false;
+    QTest::newRow("replaces an earlier backup") << true;
+}
+
+void TestSafeFile::keepBackup()
+{
+    QFETCH(bool, earlierBackup);
+
+    QTemporaryDir folder;
+    const std::filesystem::path file = folder.filePath("CALENDARIO_SITES.TXT").toStdString();
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    const std::string bytes("unreadable \xA6 table\r\n\0", 21);
+    std::ofstream(file, std::ios::binary) << bytes;
+    if (earlierBackup)
+        std::ofstream(backup, std::ios::binary) << "an earlier backup, longer than this one";
+    namespace fs = std::filesystem;
+#ifndef _WIN32
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+
+    calend::keepBackup(file);
+    QCOMPARE(contents(backup), bytes);
+    QCOMPARE(contents(file), bytes);
+    QCOMPARE(entryCount(folder.path().toStdString()), 2);
+#ifndef _WIN32
+    // A private file does not get a readable copy.
+    QCOMPARE(fs::status(backup).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
+}
+
+void TestSafeFile::noBackupWithoutFile()
+{
+    QTemporaryDir folder;
+    calend::keepBackup(folder.filePath("CALENDARIO_SITES.TXT").toStdString());
+    std::filesystem::create_directory(folder.filePath("CALENDARIO_EXEC.TXT").toStdString());
+    calend::keepBackup(folder.filePath("CALENDARIO_EXEC.TXT").toStdString());
+    QCOMPARE(entryCount(folder.path().toStdString()), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSafeFile)

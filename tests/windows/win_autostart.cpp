@@ -1,12 +1,10 @@
 // The start-with-Windows entry, checked through the registry API itself.
 #include "check.h"
-
 #include "system/autostart.h"
-
-#include <windows.h>
 
 #include <optional>
 #include <string>
+#include <windows.h>
 
 namespace {
 
@@ -63,11 +61,29 @@ void writesAStringValue()
     char data[256] = {};
     DWORD size = sizeof data;
     DWORD type = 0;
-    CHECK(RegQueryValueExA(key, kName, nullptr, &type, reinterpret_cast<BYTE *>(data), &size) == ERROR_SUCCESS);
+    CHECK(RegQueryValueExA(key, kName, nullptr, &type, reinterpret_cast<BYTE *>(data), &size) ==
+          ERROR_SUCCESS);
     RegCloseKey(key);
     CHECK(type == REG_SZ);
     CHECK(size == program.size() + 1); // the data ends in one NUL
     CHECK_EQ(data, program);
+}
+
+// A path outside the ANSI code page goes into the registry as UTF-16 and comes back whole.
+void widePathRoundTrips()
+{
+    const std::wstring program =
+        L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\Calend\u00E1rio\\P_CALENDARIO.EXE";
+    calend::GRA_AUTORUN(kName, program);
+
+    wchar_t data[512] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    CHECK(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"P_CALENDARIO", RRF_RT_REG_SZ, &type, data, &size) == ERROR_SUCCESS);
+    CHECK(type == REG_SZ);
+    CHECK(size == (program.size() + 1) * sizeof(wchar_t));
+    CHECK(std::wstring(data) == program);
 }
 
 void writingReplaces()
@@ -148,6 +164,7 @@ int main()
     }
 
     wintest::run("writesAStringValue", writesAStringValue);
+    wintest::run("widePathRoundTrips", widePathRoundTrips);
     wintest::run("writingReplaces", writingReplaces);
     wintest::run("removingLeavesOtherEntries", removingLeavesOtherEntries);
     wintest::run("removingAlsoTriesTheMachine", removingAlsoTriesTheMachine);
