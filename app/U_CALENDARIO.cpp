@@ -10,24 +10,28 @@
 #include "widgets/cp1252.h"
 #include "widgets/page_control.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace calend {
 
+const QString TF_CALENDARIO::kSaveChangesQuestion = QStringLiteral("Salvar alterações?");
+
 void TF_CALENDARIO::guard(const std::function<void()> &action)
 {
     try {
         action();
     } catch (const std::exception &error) {
-        showError(fromCp1252(error.what()));
+        showError(errorMessage(error));
     }
 }
 
@@ -53,9 +57,14 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     setWindowWidth(607);
 
     guard([this] { FormCreate(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });
 }
 
-TF_CALENDARIO::~TF_CALENDARIO() = default;
+// The pages go first: the system page's grid shows the settings store's table.
+TF_CALENDARIO::~TF_CALENDARIO()
+{
+    delete takeCentralWidget();
+}
 
 void TF_CALENDARIO::createControls()
 {
@@ -99,7 +108,12 @@ void TF_CALENDARIO::createPages()
                                                                 TS_ANOTA, TS_PARAM, TS_SISTEMA}) {
         PC_GERAL->addPage(page);
         PC_GERAL->setShowAction(page, [this, page] { guard([page] { page->showAction(); }); });
-        connect(page, &PageWidget::settingsChanged, this, [this] { guard([this] { GRA_SISTEMA(); }); });
+        page->setAsk(env_.ask);
+        connect(page, &PageWidget::settingsChanged, this, &TF_CALENDARIO::saveSettingsForPage);
+        connect(page, &PageWidget::statusMessage, this, [this](const QString &message) {
+            if (StatusBar1)
+                StatusBar1->showMessage(message);
+        });
         connect(page, &PageWidget::openRequested, this, [this](const QString &target) {
             if (env_.shell)
                 env_.shell->open(target);
@@ -241,29 +255,116 @@ void TF_CALENDARIO::applyTextFontSteps(bool fillEmptyName)
         follower->setTextFont(size, family);
 }
 
+void TF_CALENDARIO::showPage(calend::Page page)
+{
+    PageWidget *next = pageWidget(page);
+    auto *current = static_cast<PageWidget *>(PC_GERAL->activePage());
+    if (next != current && !settleEdits(current, false))
+        return;
+    PC_GERAL->setActivePage(next);
+}
+
 void TF_CALENDARIO::showError(const QString &message)
 {
     if (env_.showError)
         env_.showError(this, message);
 }
 
-bool TF_CALENDARIO::FormClose()
+// A page's show action saves the settings: a failure is shown once per cause,
+// not at every page switch.
+void TF_CALENDARIO::saveSettingsForPage()
 {
     try {
         GRA_SISTEMA();
+        lastPageSaveError_.clear();
+    } catch (const std::exception &error) {
+        const QString message = errorMessage(error);
+        if (message != lastPageSaveError_)
+            showError(message);
+        lastPageSaveError_ = message;
+    }
+}
+
+std::vector<PageWidget *> TF_CALENDARIO::editedPages() const
+{
+    std::vector<PageWidget *> edited;
+    for (PageWidget *page : std::initializer_list<PageWidget *>{TS_NOTA, TS_SITE, TS_EXEC, TS_ANOTA}) {
+        if (page->isEdited())
+            edited.push_back(page);
+    }
+    return edited;
+}
+
+// What the user typed is never dropped without a word: asks whether to save the
+// edits of `page`. False when the user chose to stay (Cancelar, or a save that
+// did not happen).
+bool TF_CALENDARIO::settleEdits(PageWidget *page, bool mayCancel)
+{
+    if (!page || !page->isEdited())
+        return true;
+    QStringList buttons{QStringLiteral("Salvar"), QStringLiteral("Descartar")};
+    if (mayCancel)
+        buttons << QStringLiteral("Cancelar");
+    const int choice = env_.ask ? env_.ask(this, kSaveChangesQuestion, buttons, 0) : 1;
+    if (choice == 1) {
+        page->forgetEdits();
+        return true;
+    }
+    if (choice != 0)
+        return false;
+    try {
+        page->save();
+    } catch (const std::exception &error) {
+        showError(errorMessage(error));
+        return false;
+    }
+    return !page->isEdited();
+}
+
+bool TF_CALENDARIO::FormClose()
+{
+    for (PageWidget *page : editedPages()) {
+        if (!settleEdits(page, true))
+            return false;
+    }
+    try {
+        GRA_SISTEMA();
+        lastCloseError_.clear();
         return true;
     } catch (const std::exception &error) {
-        showError(fromCp1252(error.what()));
-        return false;
+        const QString message = errorMessage(error);
+        showError(message);
+        // Refused again for the same cause: offer a way out rather than a window
+        // that can only be killed.
+        const bool again = message == lastCloseError_;
+        lastCloseError_ = message;
+        return again && env_.ask &&
+               env_.ask(this, QStringLiteral("Fechar sem salvar as configurações?"),
+                        {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
     }
 }
 
 void TF_CALENDARIO::closeEvent(QCloseEvent *event)
 {
-    if (FormClose())
+    if (sessionEnding_ || FormClose())
         event->accept();
     else
         event->ignore();
+}
+
+// The desktop session is ending: nobody can answer a question now, so the pages'
+// edits go to their files as they are, and the settings are left as the last
+// save wrote them.
+void TF_CALENDARIO::sessionEnding()
+{
+    sessionEnding_ = true;
+    for (PageWidget *page : editedPages()) {
+        try {
+            page->saveUnattended();
+        } catch (const std::exception &) {
+            // Nowhere to report it: the session is going away.
+        }
+    }
 }
 
 // The visible page's show action runs when the window is first displayed: at

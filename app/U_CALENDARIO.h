@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <QMainWindow>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -53,6 +54,9 @@ public:
     void setWindowWidth(int width);
     void setWindowHeight(int height);
 
+    // Asked before the edits of a page are dropped.
+    static const QString kSaveChangesQuestion;
+
     // Which size the next "Aumentar" gives: 0, 1 or 2.
     int sizeStep() const { return PASSO_TAMANHO; }
     void setSizeStep(int step) { PASSO_TAMANHO = step; }
@@ -71,6 +75,10 @@ private:
     void connectHandlers();
     void FormCreate();
     bool FormClose();
+    Q_SLOT void sessionEnding();
+    void saveSettingsForPage();
+    std::vector<PageWidget *> editedPages() const;
+    bool settleEdits(PageWidget *page, bool mayCancel);
     void LER_SISTEMA();
     void GRA_SISTEMA();
 
@@ -151,6 +159,9 @@ private:
 
     std::int32_t PASSO_TAMANHO = 0;
     bool startsMinimized_ = true;
+    bool sessionEnding_ = false;
+    QString lastPageSaveError_;
+    QString lastCloseError_;
     bool firstDisplayDone_ = false;
     bool firstDisplayQueued_ = false;
     // The outer geometry asked for before the window manager told the frame's

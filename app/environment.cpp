@@ -16,6 +16,7 @@ Environment Environment::desktop()
     env.showError = [](QWidget *parent, const QString &message) {
         showErrorBox(parent, message);
     };
+    env.ask = askQuestion;
     env.shell = std::make_shared<DesktopShellOpener>();
     env.fileDialog = makeQtFileOpenDialog();
     env.today = [] {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -23,6 +24,9 @@ struct Environment
     QString executablePath;
     // Shows an error message (the program's error box).
     std::function<void(QWidget *parent, const QString &message)> showError;
+    // Asks a question; returns the index of the button chosen.
+    std::function<int(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton)>
+        ask;
     std::shared_ptr<ShellOpener> shell;
     std::shared_ptr<FileOpenDialog> fileDialog;
     std::function<QDate()> today;

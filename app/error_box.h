@@ -1,7 +1,8 @@
-// The program's one error box.
+// The program's error box and question box.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,5 +16,9 @@ QString errorBoxText(const QString &message);
 
 // Title "Calendário QUORVAN", error icon, one OK button.
 void showErrorBox(QWidget *parent, const QString &message);
+
+// A question with the program's title and the given buttons, left to right;
+// returns the index of the one chosen (Escape or the close box choose the last).
+int askQuestion(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton);
 
 } // namespace calend

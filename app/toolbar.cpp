@@ -128,11 +128,6 @@ void TF_CALENDARIO::bringBackToSize(int step)
     }
 }
 
-void TF_CALENDARIO::showPage(calend::Page page)
-{
-    PC_GERAL->setActivePage(pageWidget(page));
-}
-
 void TF_CALENDARIO::BU_CALENDClick()
 {
     TS_CALEND->setAttached(true);

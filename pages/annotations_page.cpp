@@ -3,6 +3,7 @@
 #include "row_edits.h"
 #include "storage/annotation_text.h"
 #include "storage/data_folder.h"
+#include "storage/stored_file.h"
 #include "storage/table_file.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
@@ -37,6 +38,7 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     GRID_ANOTA->setFixedWidth(169);
     GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
     GRID_ANOTA->setSelectAction([this](int, int row) { GRID_ANOTASelectCell(row); });
+    connect(GRID_ANOTA, &StringGrid::unencodableTyped, this, &AnnotationsPage::rememberUnstorable);
 
     M_ANOTA->setObjectName(QStringLiteral("M_ANOTA"));
     M_ANOTA->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -58,6 +60,7 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     onClick(BU_ANOTA_SOBE, [this] { moveUp(); });
     onClick(BU_ANOTA_DESCE, [this] { moveDown(); });
     onClick(BU_ANOTA_SALVA, [this] { save(); });
+    markStored();
 }
 
 void AnnotationsPage::showAction()
@@ -65,15 +68,34 @@ void AnnotationsPage::showAction()
     CellTable &table = GRID_ANOTA->table();
     table.setColCount(2);
     table.setRowCount(2);
-    file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
-    GRID_ANOTA->setColWidth(0, 200);
-    GRID_ANOTA->setColWidth(1, 400);
-    showCurrentText();
+    try {
+        const bool loaded =
+            file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
+        if (loaded && !tableTookWholeFile(table, file_.path()))
+            file_.markIncompleteLoad();
+        GRID_ANOTA->setColWidth(0, 200);
+        GRID_ANOTA->setColWidth(1, 400);
+        showCurrentText();
+        if (loaded)
+            markStored();
+        else
+            markStoredAs(formatTable(CellTable(2, 2, 0)));
+    } catch (...) {
+        markStored();
+        throw;
+    }
 }
 
 void AnnotationsPage::save()
 {
-    file_.save([this](const std::filesystem::path &file) { GRA_TABELA(GRID_ANOTA->table(), file); });
+    if (!readyToSave(file_, [this] { showAction(); }))
+        return;
+    saveStored(file_, [this](const std::filesystem::path &file) { GRA_TABELA(GRID_ANOTA->table(), file); });
+}
+
+std::string AnnotationsPage::contentsToStore() const
+{
+    return formatTable(GRID_ANOTA->table());
 }
 
 void AnnotationsPage::setTextFont(int points, const QString &family)
@@ -98,7 +120,9 @@ void AnnotationsPage::GRID_ANOTASelectCell(int row)
 
 void AnnotationsPage::M_ANOTAChange()
 {
-    std::string encoded = encodeAnnotation(toCp1252(memoText(*M_ANOTA)));
+    const QString text = memoText(*M_ANOTA);
+    rememberUnstorable(unencodableCharacters(text));
+    std::string encoded = encodeAnnotation(toCp1252(text));
     CellTable &table = GRID_ANOTA->table();
     if (table.cell(1, LINHA_ANOTA) != encoded)
         table.setCell(1, LINHA_ANOTA, std::move(encoded));

@@ -36,6 +36,9 @@ public:
     // Always the grid's current row: the memo shows and writes into this row.
     std::int32_t currentRow() const { return LINHA_ANOTA; }
 
+protected:
+    std::string contentsToStore() const override;
+
 private:
     void GRID_ANOTASelectCell(int row);
     void M_ANOTAChange();

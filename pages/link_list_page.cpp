@@ -1,6 +1,7 @@
 #include "link_list_page.h"
 
 #include "row_edits.h"
+#include "storage/errors.h"
 #include "storage/table_file.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
@@ -126,7 +127,9 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     onClick(BU_ABRE, [this] { open(); });
 
     GRID->setSelectAction([this](int, int row) { LINHA = row; });
+    connect(GRID, &StringGrid::unencodableTyped, this, &LinkListPage::rememberUnstorable);
     GRID->viewport()->installEventFilter(new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); }));
+    markStored();
 }
 
 void LinkListPage::setDesignedColumnsAndRow()
@@ -143,19 +146,57 @@ bool LinkListPage::isEntryRow(int row) const
 
 void LinkListPage::showAction()
 {
+    reload();
+    emit settingsChanged();
+}
+
+// Cut to the heading row and one entry, load the file, write the headings.
+void LinkListPage::reload()
+{
     CellTable &table = GRID->table();
     table.setColCount(2);
     table.setRowCount(2);
-    file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
-    // Both lists head their targets "Sites", as they always have.
+    try {
+        const bool loaded =
+            file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
+        if (loaded && !tableTookWholeFile(table, file_.path()))
+            file_.markIncompleteLoad();
+        writeHeadings(table);
+        if (loaded)
+            markStored();
+        else
+            markStoredAs(formatTable(freshList()));
+    } catch (...) {
+        markStored();
+        throw;
+    }
+}
+
+// Both lists head their targets "Sites", as they always have.
+void LinkListPage::writeHeadings(CellTable &table)
+{
     table.setCell(0, 0, toCp1252(QStringLiteral("Título")));
     table.setCell(1, 0, toCp1252(QStringLiteral("Sites")));
-    emit settingsChanged();
+}
+
+// What the list holds before anything is typed: the headings and one empty entry.
+CellTable LinkListPage::freshList()
+{
+    CellTable table(2, 2, 1);
+    writeHeadings(table);
+    return table;
 }
 
 void LinkListPage::save()
 {
-    file_.save([this](const std::filesystem::path &file) { GRA_TABELA(GRID->table(), file); });
+    if (!readyToSave(file_, [this] { reload(); }))
+        return;
+    saveStored(file_, [this](const std::filesystem::path &file) { GRA_TABELA(GRID->table(), file); });
+}
+
+std::string LinkListPage::contentsToStore() const
+{
+    return formatTable(GRID->table());
 }
 
 void LinkListPage::setTextFont(int points, const QString &family)
@@ -206,8 +247,15 @@ void LinkListPage::browse()
         dialog_->fileName = preset.fileName;
         dialog_->initialDir = preset.folder;
     }
-    if (dialog_->execute(window()))
-        GRID->table().setCell(1, LINHA, toCp1252(dialog_->fileName));
+    if (!dialog_->execute(window()))
+        return;
+    const QString unstorable = unencodableCharacters(dialog_->fileName);
+    if (!unstorable.isEmpty())
+        throw Utf8Error(
+            QStringLiteral("O nome do arquivo tem caracteres que a lista não pode gravar (%1): %2")
+                .arg(unstorable, dialog_->fileName)
+                .toStdString());
+    GRID->table().setCell(1, LINHA, toCp1252(dialog_->fileName));
 }
 
 BrowsePreset browsePreset(const QString &target)

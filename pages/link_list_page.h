@@ -4,6 +4,7 @@
 #pragma once
 
 #include "page_widget.h"
+#include "storage/cell_table.h"
 #include "storage/data_folder.h"
 #include "storage/stored_file.h"
 
@@ -52,8 +53,14 @@ public:
     // Column widths 180 and 900 and the first entry as current row (window creation).
     void setDesignedColumnsAndRow();
 
+protected:
+    std::string contentsToStore() const override;
+
 private:
     bool isEntryRow(int row) const;
+    void reload();
+    static void writeHeadings(CellTable &table);
+    static CellTable freshList();
 
     QFrame *Panel;
     QToolButton *BU_MAIS;

@@ -23,11 +23,13 @@ QString displayPath(const std::filesystem::path &file)
     return QString::fromStdU16String(file.u16string());
 }
 
+// The path with its real characters: the message is UTF-8 (Utf8Error).
 [[noreturn]] void throwFileError(const char *what, const std::filesystem::path &file, const IoError &error)
 {
     const QString reason = QString::fromLocal8Bit(systemErrorDescription(error.systemError()));
-    throw Error(toCp1252(QString::fromLatin1(what) + QLatin1Char('"') + displayPath(file) +
-                         QStringLiteral("\". ") + reason));
+    throw Utf8Error(
+        (QString::fromLatin1(what) + QLatin1Char('"') + displayPath(file) + QStringLiteral("\". ") + reason)
+            .toStdString());
 }
 
 } // namespace
@@ -54,33 +56,58 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     layout->addWidget(E_NOTAS, 1);
 
     onClick(BU_NOTAS_SALVA, [this] { save(); });
+    markStored();
 }
 
 void NotesPage::showAction()
 {
-    file_.loadIfPresent([this](const std::filesystem::path &file) {
-        std::string bytes;
-        try {
-            bytes = readFileBytes(file);
-        } catch (const IoError &error) {
-            throwFileError("Cannot open file ", file, error);
-        }
-        setMemoText(*E_NOTAS, fromCp1252(bytes));
-    });
+    reload();
     emit settingsChanged();
+}
+
+// Without a file the memo keeps what it holds, and all of it is yet to be saved.
+void NotesPage::reload()
+{
+    try {
+        const bool loaded = file_.loadIfPresent([this](const std::filesystem::path &file) {
+            std::string bytes;
+            try {
+                bytes = readFileBytesDenyWrite(file);
+            } catch (const IoError &error) {
+                throwFileError("Cannot open file ", file, error);
+            }
+            setMemoText(*E_NOTAS, fromCp1252(bytes));
+        });
+        if (loaded)
+            markStored();
+        else
+            markStoredAs({});
+    } catch (...) {
+        markStored();
+        throw;
+    }
 }
 
 void NotesPage::save()
 {
-    file_.save([this](const std::filesystem::path &file) {
+    const QString text = memoText(*E_NOTAS);
+    rememberUnstorable(unencodableCharacters(text));
+    if (!readyToSave(file_, [this] { reload(); }))
+        return;
+    saveStored(file_, [&text](const std::filesystem::path &file) {
         try {
-            replaceFileContents(file, toCp1252(memoText(*E_NOTAS)));
+            replaceFileContents(file, toCp1252(text));
         } catch (const IoError &error) {
             if (error.stage() == FileStage::Write)
                 throw Error("Stream write error");
             throwFileError("Cannot create file ", file, error);
         }
     });
+}
+
+std::string NotesPage::contentsToStore() const
+{
+    return toCp1252(memoText(*E_NOTAS));
 }
 
 void NotesPage::setTextFont(int points, const QString &family)

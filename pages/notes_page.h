@@ -29,7 +29,12 @@ public:
     void setTextFont(int points, const QString &family) override;
     QString textFontFamily() const;
 
+protected:
+    std::string contentsToStore() const override;
+
 private:
+    void reload();
+
     QFrame *Panel1;
     QToolButton *BU_NOTAS_SALVA;
     QPlainTextEdit *E_NOTAS;

@@ -1,5 +1,7 @@
 #include "page_widget.h"
 
+#include "storage/file_stamp.h"
+#include "storage/stored_file.h"
 #include "widgets/cp1252.h"
 
 #include <QAbstractButton>
@@ -9,16 +11,104 @@ namespace calend {
 PageWidget::PageWidget(const char *name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QLatin1String(name));
+    storedHash_ = contentHash({});
 }
 
 void PageWidget::reportError(const std::exception &error)
 {
-    emit errorRaised(fromCp1252(error.what()));
+    emit errorRaised(errorMessage(error));
 }
 
 void PageWidget::onClick(QAbstractButton *button, std::function<void()> action)
 {
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] { guard(action); });
+}
+
+int PageWidget::ask(const QString &text, const QStringList &buttons, int defaultButton) const
+{
+    return ask_ ? ask_(window(), text, buttons, defaultButton) : defaultButton;
+}
+
+bool PageWidget::isEdited() const
+{
+    return contentHash(contentsToStore()) != storedHash_;
+}
+
+void PageWidget::forgetEdits()
+{
+    markStored();
+}
+
+void PageWidget::markStored()
+{
+    markStoredAs(contentsToStore());
+}
+
+void PageWidget::markStoredAs(const std::string &bytes)
+{
+    storedHash_ = contentHash(bytes);
+}
+
+void PageWidget::rememberUnstorable(const QString &characters)
+{
+    for (const QChar ch : characters) {
+        if (!unstorable_.contains(ch))
+            unstorable_ += ch;
+    }
+}
+
+void PageWidget::saveUnattended()
+{
+    unattended_ = true;
+    try {
+        save();
+    } catch (...) {
+        unattended_ = false;
+        throw;
+    }
+    unattended_ = false;
+}
+
+bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &reload)
+{
+    if (unattended_) {
+        if (file.changedOnDisk())
+            file.keepBackup();
+        return true;
+    }
+    if (file.changedOnDisk()) {
+        const QString name = QString::fromStdU16String(file.path().filename().u16string());
+        const int choice =
+            ask(QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto aqui.\n"
+                               "Sobrescrever as alterações feitas nele?")
+                    .arg(name),
+                {QStringLiteral("Sobrescrever"), QStringLiteral("Recarregar do disco"),
+                 QStringLiteral("Cancelar")},
+                2);
+        if (choice == 1)
+            reload();
+        if (choice != 0)
+            return false;
+    }
+    if (!unstorable_.isEmpty()) {
+        const int choice = ask(QStringLiteral("Estes caracteres não podem ser gravados no arquivo e ficarão "
+                                              "como \"?\": %1\nGravar assim?")
+                                   .arg(unstorable_),
+                               {QStringLiteral("Gravar"), QStringLiteral("Cancelar")}, 1);
+        if (choice != 0)
+            return false;
+    }
+    return true;
+}
+
+void PageWidget::saveStored(StoredFile &file, const std::function<void(const std::filesystem::path &)> &write)
+{
+    const auto backup = file.save(write);
+    markStored();
+    unstorable_.clear();
+    if (backup)
+        emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1")
+                               .arg(QString::fromStdU16String(backup->u16string())));
 }
 
 } // namespace calend

@@ -125,8 +125,19 @@ void ParametersPage::save()
 
 void ParametersPage::writeAutorunEntry() const
 {
+#ifdef _WIN32
+    // The registry takes the path as UTF-16, so no character is lost to the code page.
+    QString upperAscii = QDir::toNativeSeparators(executablePath_);
+    for (QChar &ch : upperAscii) {
+        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+            ch = QChar(ch.unicode() - 'a' + 'A');
+    }
+    if (CB_AUTORUN->isChecked())
+        GRA_AUTORUN(kAutorunEntryName, upperAscii.toStdWString());
+#else
     if (CB_AUTORUN->isChecked())
         GRA_AUTORUN(kAutorunEntryName, autorunValue(executablePath_));
+#endif
     else
         APAGA_AUTORUN(kAutorunEntryName);
 }

@@ -2,12 +2,20 @@
 #pragma once
 
 #include "storage/cell_table.h"
+#include "storage/errors.h"
+#include "storage/table_file.h"
+
+#include <string>
 
 namespace calend {
 
 // A new last row, cleared, so text left there by an earlier, longer list does not come back.
+// Refused when the table file could not hold one more row.
 inline void appendEmptyRow(CellTable &table)
 {
+    if (!fitsTableFile(table.colCount(), table.rowCount() + 1))
+        throw Utf8Error("A tabela já tem o máximo de linhas que o arquivo pode guardar (" +
+                        std::to_string(kMaxTableRows) + ").");
     table.setRowCount(table.rowCount() + 1);
     table.clearRow(table.rowCount() - 1);
 }

@@ -1,6 +1,7 @@
 #include "data_folder.h"
 
 #include "settings.h"
+#include "temporary_files.h"
 
 #include <system_error>
 
@@ -47,6 +48,13 @@ void DataFolder::create() const
 {
     std::error_code ignored;
     std::filesystem::create_directory(fromUtf8(text_), ignored);
+}
+
+void DataFolder::removeStaleTemporaryFiles() const
+{
+    for (const DataFile file :
+         {DataFile::Settings, DataFile::Sites, DataFile::Exec, DataFile::Annotations, DataFile::Notes})
+        calend::removeStaleTemporaryFiles(fromUtf8(text_), dataFileName(file));
 }
 
 } // namespace calend

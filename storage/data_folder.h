@@ -32,6 +32,8 @@ public:
 
     // Creates the folder (one level) when it is missing; a failure is ignored.
     void create() const;
+    // Removes what an interrupted save of any of the five files left behind.
+    void removeStaleTemporaryFiles() const;
 
 private:
     std::string text_;

@@ -13,6 +13,14 @@ public:
     explicit Error(const std::string &message) : std::runtime_error(message) {}
 };
 
+// An error whose message is UTF-8 rather than Windows-1252: it names a path, which
+// is shown with its real characters even where the code page cannot hold them.
+class Utf8Error : public Error
+{
+public:
+    using Error::Error;
+};
+
 // The classic runtime numbers of the text-file routines.
 enum IoCode : int
 {

@@ -4,16 +4,26 @@
 #include "file_metadata.h"
 #include "safe_file.h"
 
+#include <cstring>
+
 namespace calend {
 
 std::uint64_t contentHash(std::string_view bytes)
 {
+    // FNV-1a's constants over 8-byte words, then the tail byte by byte: the same
+    // spread of values at several times the speed of one byte per step.
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
+    std::size_t pos = 0;
+    for (; pos + sizeof(std::uint64_t) <= bytes.size(); pos += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 29;
     }
-    return hash;
+    for (; pos < bytes.size(); ++pos)
+        hash = (hash ^ static_cast<unsigned char>(bytes[pos])) * kPrime;
+    return hash ^ bytes.size();
 }
 
 std::optional<FileStamp> stampOf(const std::filesystem::path &file)

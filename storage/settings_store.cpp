@@ -1,8 +1,7 @@
 #include "settings_store.h"
 
+#include "safe_file.h"
 #include "table_file.h"
-
-#include <system_error>
 
 namespace calend {
 
@@ -13,10 +12,11 @@ void SettingsStore::LER_SISTEMA(const std::string &executableFolder, SettingsTar
     folder_.setExecutableFolder(executableFolder);
     target.showDataFolder(folder_.text());
     folder_.create();
+    folder_.removeStaleTemporaryFiles();
 
+    // A folder in the file's place counts as no file.
     const std::filesystem::path file = folder_.path(DataFile::Settings);
-    std::error_code ignored;
-    if (std::filesystem::exists(file, ignored))
+    if (isRegularFile(file))
         LER_TABELA(table_, file);
     table_.setColCount(kSettingsSize);
     table_.setRowCount(kSettingsSize);

@@ -1,6 +1,8 @@
 #include "stored_file.h"
 
-#include <system_error>
+#include "cell_table.h"
+#include "errors.h"
+#include "safe_file.h"
 
 namespace calend {
 
@@ -8,30 +10,79 @@ StoredFile::StoredFile(std::function<std::filesystem::path()> path) : path_(std:
 
 bool StoredFile::exists() const
 {
-    std::error_code ignored;
-    return std::filesystem::exists(path(), ignored);
+    return isRegularFile(path());
 }
 
 bool StoredFile::loadIfPresent(const Reader &read)
 {
     if (!exists()) {
         lastLoad_ = LoadOutcome::NoFile;
+        stamp_.reset();
         return false;
     }
     try {
         read(path());
     } catch (...) {
         lastLoad_ = LoadOutcome::LoadFailed;
+        stamp_.reset();
         throw;
     }
     lastLoad_ = LoadOutcome::Loaded;
+    rememberStamp();
     return true;
 }
 
-void StoredFile::save(const Writer &write)
+bool StoredFile::changedOnDisk() const
 {
+    if (!stamp_)
+        return false;
+    try {
+        return fileChangedSince(path(), *stamp_);
+    } catch (const Error &) {
+        return true; // there, but unreadable: not what was loaded
+    }
+}
+
+std::optional<std::filesystem::path> StoredFile::save(const Writer &write)
+{
+    std::optional<std::filesystem::path> backup;
+    if (lastLoad_ == LoadOutcome::LoadFailed && exists()) {
+        keepBackup();
+        backup = path();
+        *backup += ".bak";
+    }
     write(path());
     lastLoad_ = LoadOutcome::Loaded;
+    rememberStamp();
+    return backup;
+}
+
+void StoredFile::keepBackup() const
+{
+    calend::keepBackup(path());
+}
+
+// What the file holds now: read back once, so a later outside change shows.
+void StoredFile::rememberStamp()
+{
+    try {
+        stamp_ = stampOf(path());
+    } catch (const Error &) {
+        stamp_.reset();
+    }
+}
+
+bool tableTookWholeFile(const CellTable &table, const std::filesystem::path &file)
+{
+    std::error_code failed;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, failed);
+    if (failed)
+        return true;
+    // The counts, a byte-order mark and a Ctrl-Z at the end fit in the slack.
+    constexpr std::uintmax_t kSlack = 32;
+    const std::uintmax_t perRow = static_cast<std::uintmax_t>(table.colCount()) + 2;
+    return fileSize <=
+           table.storedTextSize() + perRow * static_cast<std::uintmax_t>(table.rowCount()) + kSlack;
 }
 
 } // namespace calend

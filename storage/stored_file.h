@@ -1,10 +1,14 @@
 // The stored copy of one page's data: loaded when the page is shown (if the
-// file exists), saved when the user asks. It remembers how the last load went,
-// so a page knows whether what it shows came from the file.
+// file exists), saved when the user asks. It remembers how the last load went
+// and what the file held then, so a page can tell whether what it shows came
+// from the file and whether another program has changed the file since.
 #pragma once
+
+#include "file_stamp.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace calend {
 
@@ -15,7 +19,7 @@ public:
     {
         NoFile,    // nothing loaded yet, or no file to load
         Loaded,    // the page shows the file's contents
-        LoadFailed // the file is there but could not be read
+        LoadFailed // the file is there but could not be read whole
     };
 
     using Reader = std::function<void(const std::filesystem::path &)>;
@@ -25,19 +29,40 @@ public:
     explicit StoredFile(std::function<std::filesystem::path()> path);
 
     std::filesystem::path path() const { return path_(); }
+    // Only a regular file counts: a folder in the file's place is no file.
     bool exists() const;
 
     // Runs `read` when the file exists; a failure is remembered and rethrown.
     // Returns whether the file was read.
     bool loadIfPresent(const Reader &read);
-    // Runs `write`; the file now holds what the page shows.
-    void save(const Writer &write);
-
+    // A load that ran without an error but could not take everything the file
+    // holds (so saving what is shown would lose the rest).
+    void markIncompleteLoad() { lastLoad_ = LoadOutcome::LoadFailed; }
     LoadOutcome lastLoad() const { return lastLoad_; }
 
+    // Whether another program changed or removed the file since it was last
+    // loaded or saved here. False when nothing was loaded or saved yet.
+    bool changedOnDisk() const;
+
+    // Runs `write`. After a failed load the file's old contents are first kept
+    // beside it as "<name>.bak"; returns that backup's path when one was made.
+    std::optional<std::filesystem::path> save(const Writer &write);
+    // Copies the file as it is now to "<name>.bak" (replacing an older backup).
+    void keepBackup() const;
+
 private:
+    void rememberStamp();
+
     std::function<std::filesystem::path()> path_;
     LoadOutcome lastLoad_ = LoadOutcome::NoFile;
+    std::optional<FileStamp> stamp_;
 };
+
+class CellTable;
+
+// Whether a table just loaded from `file` took all the file held, judged by size:
+// lines beyond the row count, fields beyond the column count or line ends the
+// reader does not know (lone CRs) leave bytes behind that a save would drop.
+bool tableTookWholeFile(const CellTable &table, const std::filesystem::path &file);
 
 } // namespace calend

@@ -1,5 +1,7 @@
 #include "cp1252.h"
 
+#include "storage/errors.h"
+
 #include <array>
 #include <QList>
 
@@ -84,6 +86,13 @@ QString unencodableCharacters(const QString &text)
         found += text.mid(i, length);
     }
     return found;
+}
+
+QString errorMessage(const std::exception &error)
+{
+    if (dynamic_cast<const Utf8Error *>(&error))
+        return QString::fromUtf8(error.what());
+    return fromCp1252(error.what());
 }
 
 } // namespace calend

@@ -2,6 +2,7 @@
 // program stores is Windows-1252; conversion happens here, at the widget edge.
 #pragma once
 
+#include <exception>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -19,5 +20,8 @@ std::string toCp1252(const QString &text);
 // first appear (a character beyond the first plane as its surrogate pair): what the user
 // is told cannot be stored. Empty when the whole text can be stored.
 QString unencodableCharacters(const QString &text);
+
+// The message of an error as the user reads it (Windows-1252 or UTF-8, see Utf8Error).
+QString errorMessage(const std::exception &error);
 
 } // namespace calend

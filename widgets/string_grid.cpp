@@ -1,5 +1,6 @@
 #include "string_grid.h"
 
+#include "cp1252.h"
 #include "grid_model.h"
 #include "storage/errors.h"
 
@@ -27,10 +28,11 @@ public:
                           const QModelIndex &index) const override
     {
         auto *editor = new QLineEdit(parent);
+        auto *grid = qobject_cast<StringGrid *>(this->parent());
         editor->setFrame(false);
         editor->setMaxLength(INT_MAX);
         QPersistentModelIndex cell(index);
-        connect(editor, &QLineEdit::textEdited, editor, [editor, cell](const QString &typed) {
+        connect(editor, &QLineEdit::textEdited, editor, [editor, grid, cell](const QString &typed) {
             QString text = typed;
             if (text.contains(QChar(kSeparatorChar))) {
                 const int cursor = editor->cursorPosition();
@@ -39,6 +41,9 @@ public:
                 editor->setText(text);
                 editor->setCursorPosition(cursor - removedBeforeCursor);
             }
+            const QString unstorable = unencodableCharacters(text);
+            if (!unstorable.isEmpty() && grid)
+                emit grid->unencodableTyped(unstorable);
             if (cell.isValid())
                 const_cast<QAbstractItemModel *>(cell.model())->setData(cell, text, Qt::EditRole);
         });
@@ -108,7 +113,12 @@ StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWid
     followTableCurrent();
 }
 
-StringGrid::~StringGrid() = default;
+// The model lets go of the table before an own table is freed.
+StringGrid::~StringGrid()
+{
+    setModel(nullptr);
+    delete model_;
+}
 
 void StringGrid::setColWidth(int col, int width)
 {

@@ -42,6 +42,10 @@ public:
 
     static constexpr int kDefaultColWidth = 64;
 
+signals:
+    // Typed or pasted text holds characters that Windows-1252 cannot store.
+    void unencodableTyped(const QString &characters);
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 

@@ -1,6 +1,7 @@
 // The two launch lists (sites and exec) and the annotations page, driven through
 // the real window: what the user sees in the grids and the memo, what the shell
 // is asked to open and what the files hold.
+#include "tests/support/user_input.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/page_control.h"
 #include "widgets/string_grid.h"
@@ -78,73 +79,6 @@ QString described(const Rows &rows)
 QByteArray listFile(const Rows &entries)
 {
     return tableFile(2, Rows{kHeadings} + entries);
-}
-
-// Clicks a toolbar or page button and lets the page's layout settle.
-void press(QToolButton *button)
-{
-    button->click();
-    QCoreApplication::processEvents();
-}
-
-QPoint cellPoint(StringGrid *grid, int col, int row)
-{
-    const QModelIndex index = grid->model()->index(row, col);
-    grid->scrollTo(index);
-    const QRect rect = grid->visualRect(index);
-    return QPoint(rect.left() + 4, rect.center().y());
-}
-
-void clickCell(StringGrid *grid, int col, int row)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellPoint(grid, col, row));
-}
-
-// Keys for any Latin-1 text: each character is one key press carrying it.
-void typeText(QWidget *target, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(target, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-// A double click as the window system delivers it: press and release, then the
-// double click and its release.
-void doubleClick(QWidget *target, QPoint point)
-{
-    QTest::mouseClick(target, Qt::LeftButton, {}, point);
-    QTest::mouseDClick(target, Qt::LeftButton, {}, point);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, point);
-}
-
-void paste(QWidget *target, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-}
-
-// Types into a cell as the user does: pick the cell, start typing (which opens
-// the in-place editor), go on in the editor, maybe paste, and finish with Enter.
-void typeIntoCell(StringGrid *grid, int col, int row, const QString &typed, const QString &pasted = {})
-{
-    grid->table().selectCell(col, row);
-    typeText(grid, typed.left(1));
-    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(row, col)));
-    QVERIFY(editor);
-    typeText(editor, typed.mid(1));
-    if (!pasted.isEmpty())
-        paste(editor, pasted);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-// The memo's text as it holds it, one '\n' between lines.
-QString shownText(const QPlainTextEdit *memo)
-{
-    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 // Types lines into a memo, pressing Enter between them.
@@ -494,10 +428,10 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         const ListPage l = listPage(w, list);
-        QVERIFY(QDir().mkpath(f.dataPath(l.file)));
+        f.writeData(l.file, "2\r\n2000000\r\n"); // more rows than a list may hold
         QVERIFY(QFile::remove(f.dataPath(kSettings)));
         press(l.show);
-        QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
+        QCOMPARE(f.errors, QStringList{QStringLiteral("Invalid numeric input")});
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), l.page);
         QVERIFY(l.page->isVisible());
         QCOMPARE(described(shownRows(l.grid, 0)), described(Rows{{"", ""}, {"", ""}}));

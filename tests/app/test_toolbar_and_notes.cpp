@@ -337,9 +337,12 @@ private slots:
 
     void unreadableNotesKeepTheMemoAndSkipTheSettingsSave()
     {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        QDir().mkpath(f.dataPath(kNotes)); // a folder in the file's place
+        f.writeData(kNotes, "secret");
+        QFile::setPermissions(f.dataPath(kNotes), QFileDevice::WriteOwner);
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("kept"));
         QFile::remove(f.dataPath(kSettings));
         ui<QToolButton>(w, "BU_NOTAS")->click();
@@ -348,6 +351,20 @@ private slots:
         QVERIFY(f.errors.constFirst().startsWith(QStringLiteral("Cannot open file \"")));
         QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("kept"));
         QVERIFY(!QFile::exists(f.dataPath(kSettings)));
+    }
+
+    // A folder, or anything else that is not a plain file, in the notes file's
+    // place counts as no file: nothing is read and nothing blocks.
+    void aFolderInTheNotesPlaceIsNoFile()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        QDir().mkpath(f.dataPath(kNotes));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("kept"));
+        ui<QToolButton>(w, "BU_NOTAS")->click();
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(fileCell(f.readData(kSettings), 4, 0), QStringLiteral("CALENDARIO"));
     }
 };
 

@@ -88,20 +88,25 @@ private slots:
 void TestFileStamp::contentHash_data()
 {
     QTest::addColumn<std::string>("bytes");
-    QTest::addColumn<quint64>("hash");
+    QTest::addColumn<std::string>("other");
 
-    // Published FNV-1a 64 values.
-    QTest::newRow("nothing") << std::string() << Q_UINT64_C(0xcbf29ce484222325);
-    QTest::newRow("a") << std::string("a") << Q_UINT64_C(0xaf63dc4c8601ec8c);
-    QTest::newRow("foobar") << std::string("foobar") << Q_UINT64_C(0x85944171f73967e8);
+    // Versions of a file that differ a little must not hash alike.
+    const std::string line = "Agenda\xA6"
+                             "agenda.xls\xA6\r\n";
+    QTest::newRow("one byte changed") << line + line << line + "B" + line.substr(1);
+    QTest::newRow("last byte changed") << line + "x" << line + "y";
+    QTest::newRow("words swapped") << std::string("ABCDEFGH12345678") << std::string("12345678ABCDEFGH");
+    QTest::newRow("a trailing zero byte") << line << line + std::string(1, '\0');
+    QTest::newRow("eight zero bytes") << std::string() << std::string(8, '\0');
 }
 
 void TestFileStamp::contentHash()
 {
     QFETCH(std::string, bytes);
-    QFETCH(quint64, hash);
+    QFETCH(std::string, other);
 
-    QCOMPARE(quint64(calend::contentHash(bytes)), hash);
+    QVERIFY(calend::contentHash(bytes) != calend::contentHash(other));
+    QCOMPARE(calend::contentHash(bytes), calend::contentHash(std::string(bytes)));
 }
 
 void TestFileStamp::noStampWithoutRegularFile()

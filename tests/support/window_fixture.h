@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +88,14 @@ public:
         env.showError = [this](QWidget *, const QString &message) {
             errors << message;
         };
+        env.ask = [this](QWidget *, const QString &text, const QStringList &buttons, int defaultButton) {
+            questions << text;
+            for (auto it = answers.begin(); it != answers.end(); ++it) {
+                if (text.startsWith(it.key()))
+                    return static_cast<int>(buttons.indexOf(it.value()));
+            }
+            return defaultButton;
+        };
         env.shell = shell;
         env.fileDialog = dialog;
         env.today = [this] {
@@ -112,6 +121,11 @@ public:
     QTemporaryDir dir;
     QDate today{2026, 12, 16};
     QStringList errors;
+    // The questions asked, and the answers given by the question's start; an
+    // unlisted question gets its default button. Leaving an edited page drops
+    // the edits unless a test says otherwise, as the program did before it asked.
+    QStringList questions;
+    QMap<QString, QString> answers{{QStringLiteral("Salvar alterações?"), QStringLiteral("Descartar")}};
     std::shared_ptr<RecordingShell> shell;
     std::shared_ptr<ScriptedDialog> dialog;
     std::unique_ptr<calend::TF_CALENDARIO> window;

@@ -1,0 +1,202 @@
+// The user is never locked in and never loses typing without a word: a window
+// whose settings cannot be written can still be closed, edited pages ask before
+// their edits are dropped, and the end of the desktop session saves them.
+#include "tests/support/read_only.h"
+#include "tests/support/user_input.h"
+#include "tests/support/window_fixture.h"
+#include "widgets/page_control.h"
+
+#include <QAction>
+
+using namespace calend;
+
+namespace {
+
+const QString kSettings = QStringLiteral("CALENDARIO_SISTEMA.TXT");
+const QString kNotes = QStringLiteral("CALENDARIO_NOTAS.TXT");
+const QString kSites = QStringLiteral("CALENDARIO_SITES.TXT");
+const QString kCloseAnyway = QStringLiteral("Fechar sem salvar as configurações?");
+
+// A folder in the settings file's place: every settings save fails, also for root.
+void blockTheSettingsFile(WindowFixture &f)
+{
+    QFile::remove(f.dataPath(kSettings));
+    QVERIFY(QDir().mkpath(f.dataPath(kSettings)));
+}
+
+} // namespace
+
+class TestNeverLockedIn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aSecondRefusedCloseOffersAWayOut_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("close without the settings") << "Sim" << true;
+        QTest::newRow("stay") << "Não" << false;
+    }
+    void aSecondRefusedCloseOffersAWayOut()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        blockTheSettingsFile(f);
+        f.errors.clear();
+        QVERIFY(!w.close()); // the first refusal is as it always was
+        QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
+        QCOMPARE(f.questions, QStringList());
+        f.answers.insert(kCloseAnyway, answer);
+        QCOMPARE(w.close(), closed);
+        QCOMPARE(f.questions, QStringList{kCloseAnyway});
+        QCOMPARE(f.errors.size(), 2);
+    }
+
+    void aDifferentCauseIsAFirstRefusalAgain()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        blockTheSettingsFile(f);
+        QVERIFY(!w.close());
+        QVERIFY(QDir().rmdir(f.dataPath(kSettings)));
+        QVERIFY(w.close()); // it could be written again: closes at once
+        QCOMPARE(f.questions, QStringList());
+    }
+
+    void pageSwitchesShowASettingsErrorOncePerCause()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        blockTheSettingsFile(f);
+        f.errors.clear();
+        for (const char *button : {"BU_NOTAS", "BU_SITE", "BU_CALEND", "BU_EXEC"})
+            press(ui<QToolButton>(w, button));
+        QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
+        QVERIFY(QDir().rmdir(f.dataPath(kSettings)));
+        press(ui<QToolButton>(w, "BU_NOTAS")); // saved: the next failure is news again
+        blockTheSettingsFile(f);
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        QCOMPARE(f.errors.size(), 2);
+    }
+
+    void leavingAnEditedPageAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::addColumn<QString>("shownAgain");
+        QTest::newRow("save") << "Salvar" << QByteArray("typed") << "typed";
+        QTest::newRow("discard") << "Descartar" << QByteArray("stored") << "stored";
+    }
+    void leavingAnEditedPageAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, fileAfter);
+        QFETCH(QString, shownAgain);
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, answer);
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
+        QCOMPARE(f.readData(kNotes), fileAfter);
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), shownAgain);
+    }
+
+    void anEditUndoneOrSavedIsNoEdit()
+    {
+        WindowFixture f;
+        f.writeData(kSites, tableFile(2, {{QStringLiteral("Título"), QStringLiteral("Sites")},
+                                          {QStringLiteral("A"), QStringLiteral("a.txt")}}));
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_SITE"));
+        auto *grid = ui<StringGrid>(w, "GRID_SITES");
+        grid->table().setCell(1, 1, "b.txt");
+        grid->table().setCell(1, 1, "a.txt");
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        press(ui<QToolButton>(w, "BU_SITE"));
+        grid->table().setCell(1, 1, "c.txt");
+        press(ui<QToolButton>(w, "BU_SALVA_B"));
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        QCOMPARE(f.questions, QStringList());
+        QCOMPARE(fileCell(f.readData(kSites), 1, 1), QStringLiteral("c.txt"));
+    }
+
+    void typingIntoANewListIsAnEdit()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_EXEC"));
+        press(ui<QToolButton>(w, "BU_CALEND")); // nothing typed: nothing to ask
+        press(ui<QToolButton>(w, "BU_EXEC"));
+        typeIntoCell(ui<StringGrid>(w, "GRID_EXEC"), 0, 1, QStringLiteral("Contas"));
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
+    }
+
+    void closingWithAnEditedPageAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("save") << "Salvar" << true << QByteArray("typed");
+        QTest::newRow("discard") << "Descartar" << true << QByteArray("stored");
+        QTest::newRow("cancel") << "Cancelar" << false << QByteArray("stored");
+    }
+    void closingWithAnEditedPageAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        QFETCH(QByteArray, fileAfter);
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, answer);
+        const QByteArray settingsBefore = f.readData(kSettings);
+        QCOMPARE(w.close(), closed);
+        QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
+        QCOMPARE(f.readData(kNotes), fileAfter);
+        // The settings are written only by a close that goes through.
+        QCOMPARE(fileCell(f.readData(kSettings), 4, 0),
+                 closed ? QStringLiteral("NOTAS") : fileCell(settingsBefore, 4, 0));
+    }
+
+    void theEndOfTheSessionSavesEditsAndNotTheSettings()
+    {
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        blockTheSettingsFile(f);
+        f.errors.clear();
+        QVERIFY(QMetaObject::invokeMethod(&w, "sessionEnding"));
+        QCOMPARE(f.readData(kNotes), QByteArray("typed"));
+        QVERIFY(w.close()); // no settings save, no box, no refusal
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(f.questions, QStringList());
+    }
+
+    void theEndOfTheSessionKeepsAnOutsideChangeAsBackup()
+    {
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        f.writeData(kNotes, "written elsewhere");
+        QVERIFY(QMetaObject::invokeMethod(&w, "sessionEnding"));
+        QCOMPARE(f.readData(kNotes), QByteArray("typed"));
+        QCOMPARE(f.readData(kNotes + QStringLiteral(".bak")), QByteArray("written elsewhere"));
+    }
+};
+
+QTEST_MAIN(TestNeverLockedIn)
+#include "test_never_locked_in.moc"
