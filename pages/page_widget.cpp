@@ -11,6 +11,12 @@ PageWidget::PageWidget(const char *name, QWidget *parent) : QWidget(parent)
     setObjectName(QLatin1String(name));
 }
 
+void PageWidget::focusMainControl()
+{
+    if (mainControl_)
+        mainControl_->setFocus(Qt::OtherFocusReason);
+}
+
 void PageWidget::reportError(const std::exception &error)
 {
     emit errorRaised(fromCp1252(error.what()));

@@ -22,6 +22,9 @@ public:
     virtual void showAction() {}
     // What the page's own save button does. Throws.
     virtual void save() {}
+    // Puts the keyboard focus into the page's main control, so typing goes there
+    // once the page is visible.
+    virtual void focusMainControl();
 
     // The text font of the notes, lists and annotations (point size, family).
     virtual void setTextFont(int points, const QString &family)
@@ -47,8 +50,13 @@ protected:
         }
     }
     void reportError(const std::exception &error);
+    // The control focusMainControl() focuses.
+    void setMainControl(QWidget *control) { mainControl_ = control; }
     // A click on one of the page's buttons runs `action` as a guarded handler.
     void onClick(QAbstractButton *button, std::function<void()> action);
+
+private:
+    QWidget *mainControl_ = nullptr;
 };
 
 } // namespace calend
