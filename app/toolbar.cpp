@@ -6,6 +6,7 @@
 #include "pages/system_page.h"
 #include "system/shell_open.h"
 #include "U_CALENDARIO.h"
+#include "widgets/design_colours.h"
 #include "widgets/glyphs.h"
 #include "widgets/page_control.h"
 #include "widgets/tool_button.h"
@@ -56,6 +57,7 @@ void TF_CALENDARIO::createToolbarAndMenu()
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    useReadableButtonText(*MainMenu1);
     // Alt and the underlined letter open the menu; within it the letter alone picks an item.
     Arquivo1 = MainMenu1->addMenu(QStringLiteral("&Arquivo"));
     Arquivo1->setObjectName(QStringLiteral("Arquivo1"));

@@ -52,10 +52,17 @@ void useDesignBackground(QWidget &widget, const QColor &background)
     QPalette colours = widget.palette();
     for (const QPalette::ColorGroup group : kGroups) {
         colours.setColor(group, QPalette::Window, background);
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
-            colours.setColor(group, role,
-                             readableOn(background, colours.color(group, role), minimumFor(group)));
+        colours.setColor(
+            group, QPalette::WindowText,
+            readableOn(background, colours.color(group, QPalette::WindowText), minimumFor(group)));
     }
+    widget.setPalette(colours);
+}
+
+void useReadableButtonText(QWidget &widget)
+{
+    QPalette colours = widget.palette();
+    setReadablePair(colours, QPalette::Window, QPalette::ButtonText);
     widget.setPalette(colours);
 }
 

@@ -21,9 +21,13 @@ inline constexpr double kReadableContrast = 4.5;
 QColor readableOn(const QColor &background, const QColor &preferred, double minimum = kReadableContrast);
 
 // Gives `widget` the design's background for QPalette::Window and, in every colour
-// group, window and button text that read on it (the menu bar draws its items in
-// button text on the window colour).
+// group, window text that reads on it.
 void useDesignBackground(QWidget &widget, const QColor &background);
+
+// For a widget that draws button text on its window colour (the menu bar): that
+// text made readable there. Buttons and headers keep the theme's button text on
+// the theme's button colour.
+void useReadableButtonText(QWidget &widget);
 
 // `text` on `base` (e.g. ToolTipText on ToolTipBase) made readable: what a memo
 // painted in those roles of the theme shows its text in.

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace calend;
@@ -168,6 +170,18 @@ private slots:
         QWidget *widget = ui<QWidget>(w, control.toLatin1().constData());
         for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
             QCOMPARE(widget->palette().color(role), darkPalette().color(role));
+    }
+
+    // The heading row is drawn by the header, in button text on the button colour.
+    void gridHeadingsRead()
+    {
+        QApplication::setPalette(darkPalette());
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        ui<QToolButton>(w, "BU_SITE")->click();
+        const QPalette colours = ui<QTableView>(w, "GRID_SITES")->horizontalHeader()->palette();
+        QVERIFY(contrastRatio(colours.color(QPalette::ButtonText), colours.color(QPalette::Button)) >=
+                kReadableContrast);
     }
 
     void calendarReadsUnderADarkTheme()

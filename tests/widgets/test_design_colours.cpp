@@ -61,7 +61,7 @@ private slots:
     }
 
     // Every colour group of a widget on the design's grey gets readable window
-    // and button text, whatever the theme gave.
+    // text, and the menu bar readable button text, whatever the theme gave.
     void designBackgroundGetsReadableText()
     {
         QWidget widget;
@@ -70,6 +70,7 @@ private slots:
             dark.setColor(role, QColor(230, 230, 230));
         widget.setPalette(dark);
         useDesignBackground(widget, kDesignGrey);
+        useReadableButtonText(widget);
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             QCOMPARE(widget.palette().color(group, QPalette::Window), kDesignGrey);
             for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
