@@ -8,6 +8,7 @@
 #include "pages/system_page.h"
 #include "system/shell_open.h"
 #include "widgets/cp1252.h"
+#include "widgets/design_colours.h"
 #include "widgets/page_control.h"
 
 #include <QApplication>
@@ -40,9 +41,7 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
 {
     setObjectName(QStringLiteral("F_CALENDARIO"));
     setWindowTitle(QStringLiteral("F_CALENDARIO - V: 18/10/2021"));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(212, 208, 201));
-    setPalette(colours);
+    useDesignBackground(*this, QColor(212, 208, 201));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     // Small enough for the compact strip; what does not fit is clipped.
     setMinimumSize(1, 1);
@@ -262,6 +261,7 @@ void TF_CALENDARIO::showPage(calend::Page page)
     if (next != current && !settleEdits(current, false))
         return;
     PC_GERAL->setActivePage(next);
+    focusActivePage();
 }
 
 void TF_CALENDARIO::showError(const QString &message)
@@ -398,6 +398,7 @@ void TF_CALENDARIO::runFirstDisplay()
         firstDisplayDone_ = true;
         PC_GERAL->setDisplayed(true);
         PC_GERAL->runActiveShowAction();
+        focusActivePage();
     });
 }
 

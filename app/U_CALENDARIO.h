@@ -114,6 +114,11 @@ private:
     void applyTextFontSteps(bool fillEmptyName);
     void bringBackToSize(int step);
     void showPage(calend::Page page);
+    // The visible page's main control takes the keyboard focus.
+    void focusActivePage();
+    // Ctrl+S: what the visible page's own save button does; the settings save
+    // where the page has none.
+    void saveVisiblePage();
     PageWidget *pageWidget(calend::Page page) const;
     std::optional<calend::Page> activePage() const;
 
@@ -146,6 +151,7 @@ private:
     QAction *Sistema = nullptr;
     QAction *QUORVAN1 = nullptr;
     QAction *Sair1 = nullptr;
+    QAction *saveVisiblePage_ = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     PageControl *PC_GERAL = nullptr;
 

@@ -1,9 +1,12 @@
 // The toolbar that stands in for the page tabs, the size steps from the compact
 // strip to maximized, and the main menu.
 #include "pages/calendar_page.h"
+#include "pages/page_widget.h"
 #include "pages/parameters_page.h"
+#include "pages/system_page.h"
 #include "system/shell_open.h"
 #include "U_CALENDARIO.h"
+#include "widgets/design_colours.h"
 #include "widgets/glyphs.h"
 #include "widgets/page_control.h"
 #include "widgets/tool_button.h"
@@ -54,7 +57,9 @@ void TF_CALENDARIO::createToolbarAndMenu()
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    Arquivo1 = MainMenu1->addMenu(QStringLiteral("Arquivo"));
+    useReadableButtonText(*MainMenu1);
+    // Alt and the underlined letter open the menu; within it the letter alone picks an item.
+    Arquivo1 = MainMenu1->addMenu(QStringLiteral("&Arquivo"));
     Arquivo1->setObjectName(QStringLiteral("Arquivo1"));
     auto item = [](QWidget *owner, const char *name, const QString &caption) {
         auto *action = new QAction(caption, owner);
@@ -62,12 +67,19 @@ void TF_CALENDARIO::createToolbarAndMenu()
         owner->addAction(action);
         return action;
     };
-    Parmetros1 = item(Arquivo1, "Parmetros1", QStringLiteral("Parâmetros"));
-    M_PARAM = item(Arquivo1, "M_PARAM", QStringLiteral("Salvar Parâmetros"));
-    Sistema = item(Arquivo1, "Sistema", QStringLiteral("Sistema"));
-    QUORVAN1 = item(MainMenu1, "QUORVAN1", QStringLiteral("QUORVAN"));
-    Sair1 = item(MainMenu1, "Sair1", QStringLiteral("Sair"));
+    Parmetros1 = item(Arquivo1, "Parmetros1", QStringLiteral("&Parâmetros"));
+    M_PARAM = item(Arquivo1, "M_PARAM", QStringLiteral("Sal&var Parâmetros"));
+    Sistema = item(Arquivo1, "Sistema", QStringLiteral("&Sistema"));
+    QUORVAN1 = item(MainMenu1, "QUORVAN1", QStringLiteral("&QUORVAN"));
+    Sair1 = item(MainMenu1, "Sair1", QStringLiteral("Sai&r"));
+    Sair1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     setMenuBar(MainMenu1);
+
+    // On the window, so the keys work whichever control has the focus.
+    saveVisiblePage_ = new QAction(this);
+    saveVisiblePage_->setObjectName(QStringLiteral("saveVisiblePage"));
+    saveVisiblePage_->setShortcut(saveKeys());
+    addAction(saveVisiblePage_);
 }
 
 void TF_CALENDARIO::connectHandlers()
@@ -93,6 +105,7 @@ void TF_CALENDARIO::connectHandlers()
     onTrigger(Sistema, &TF_CALENDARIO::SistemaClick);
     onTrigger(QUORVAN1, &TF_CALENDARIO::QUORVAN1Click);
     onTrigger(Sair1, &TF_CALENDARIO::Sair1Click);
+    onTrigger(saveVisiblePage_, &TF_CALENDARIO::saveVisiblePage);
 }
 
 void TF_CALENDARIO::BU_MAISClick()
@@ -126,6 +139,12 @@ void TF_CALENDARIO::bringBackToSize(int step)
         PASSO_TAMANHO = step;
         BU_MAISClick();
     }
+}
+
+void TF_CALENDARIO::focusActivePage()
+{
+    if (auto *page = static_cast<PageWidget *>(PC_GERAL->activePage()))
+        page->focusMainControl();
 }
 
 void TF_CALENDARIO::BU_CALENDClick()
@@ -191,6 +210,15 @@ void TF_CALENDARIO::BU_SALVA_BClick()
 {
     GRA_SISTEMA();
     if (auto *page = static_cast<PageWidget *>(PC_GERAL->activePage()))
+        page->save();
+}
+
+void TF_CALENDARIO::saveVisiblePage()
+{
+    auto *page = static_cast<PageWidget *>(PC_GERAL->activePage());
+    if (!page || page == TS_CALEND || page == TS_SISTEMA)
+        GRA_SISTEMA();
+    else
         page->save();
 }
 

@@ -33,14 +33,17 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     // "BVaixo" is the hint the page has always shown.
     BU_ANOTA_DESCE = button("BU_ANOTA_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown, 72);
     BU_ANOTA_SALVA = button("BU_ANOTA_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, 104);
+    showKeysInHint(BU_ANOTA_SALVA, saveKeys());
 
     GRID_ANOTA->setObjectName(QStringLiteral("GRID_ANOTA"));
     GRID_ANOTA->setFixedWidth(169);
     GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
     GRID_ANOTA->setSelectAction([this](int, int row) { GRID_ANOTASelectCell(row); });
     connect(GRID_ANOTA, &StringGrid::unencodableTyped, this, &AnnotationsPage::rememberUnstorable);
+    setMainControl(GRID_ANOTA);
 
     M_ANOTA->setObjectName(QStringLiteral("M_ANOTA"));
+    M_ANOTA->setAccessibleName(QStringLiteral("Texto da anotação"));
     M_ANOTA->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     M_ANOTA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(M_ANOTA, &QPlainTextEdit::textChanged, this, [this] { guard([this] { M_ANOTAChange(); }); });

@@ -7,6 +7,7 @@ namespace calend {
 CalendarPage::CalendarPage(QWidget *parent) : PageWidget("TS_CALEND", parent), CALEND(new MonthCalendar(this))
 {
     CALEND->setObjectName(QStringLiteral("CALEND"));
+    setMainControl(CALEND);
     CALEND->setGeometry(rect());
 }
 

@@ -12,6 +12,8 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,8 +43,10 @@ const ListNames &namesOf(LinkListPage::Kind kind)
     return kind == LinkListPage::Kind::Sites ? kSitesNames : kExecNames;
 }
 
-// A double click anywhere on the grid, on a cell or on the empty area below the
-// rows, opens the current entry.
+// A double click with the left button anywhere on the grid opens the current
+// entry: on a cell, on the empty area below the rows, on the heading row (the
+// header) or inside an open cell editor. Installed on the grid's viewport, it
+// follows the editors that open there. No double click opens a cell editor.
 class DoubleClickOpens : public QObject
 {
 public:
@@ -53,8 +57,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            action_();
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto *editor = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                editor->installEventFilter(this);
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                action_();
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -111,6 +119,8 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
                              Glyph::Browse, left);
     BU_SALVA = listButton(Panel, names, "_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, left);
     BU_ABRE = listButton(Panel, names, "_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open, left);
+    showKeysInHint(BU_SALVA, saveKeys());
+    setMainControl(GRID);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +138,9 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
 
     GRID->setSelectAction([this](int, int row) { LINHA = row; });
     connect(GRID, &StringGrid::unencodableTyped, this, &LinkListPage::rememberUnstorable);
-    GRID->viewport()->installEventFilter(new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); }));
+    auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
+    GRID->viewport()->installEventFilter(opens);
+    GRID->horizontalHeader()->viewport()->installEventFilter(opens);
     markStored();
 }
 

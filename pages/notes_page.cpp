@@ -5,6 +5,7 @@
 #include "storage/safe_file.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
+#include "widgets/design_colours.h"
 #include "widgets/glyphs.h"
 #include "widgets/memo_text.h"
 #include "widgets/tool_button.h"
@@ -47,7 +48,11 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     QPalette colours = E_NOTAS->palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
     colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
+    setReadablePair(colours, QPalette::Base, QPalette::Text);
     E_NOTAS->setPalette(colours);
+    E_NOTAS->setAccessibleName(QStringLiteral("Notas"));
+    showKeysInHint(BU_NOTAS_SALVA, saveKeys());
+    setMainControl(E_NOTAS);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,12 @@ PageWidget::PageWidget(const char *name, QWidget *parent) : QWidget(parent)
     storedHash_ = contentHash({});
 }
 
+void PageWidget::focusMainControl()
+{
+    if (mainControl_)
+        mainControl_->setFocus(Qt::OtherFocusReason);
+}
+
 void PageWidget::reportError(const std::exception &error)
 {
     emit errorRaised(errorMessage(error));

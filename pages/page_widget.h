@@ -30,6 +30,9 @@ public:
     virtual void showAction() {}
     // What the page's own save button does. Throws.
     virtual void save() {}
+    // Puts the keyboard focus into the page's main control, so typing goes there
+    // once the page is visible.
+    virtual void focusMainControl();
 
     // The text font of the notes, lists and annotations (point size, family).
     virtual void setTextFont(int points, const QString &family)
@@ -67,6 +70,8 @@ protected:
         }
     }
     void reportError(const std::exception &error);
+    // The control focusMainControl() focuses.
+    void setMainControl(QWidget *control) { mainControl_ = control; }
     // A click on one of the page's buttons runs `action` as a guarded handler.
     void onClick(QAbstractButton *button, std::function<void()> action);
 
@@ -95,6 +100,7 @@ private:
     std::uint64_t storedHash_ = 0;
     QString unstorable_;
     bool unattended_ = false;
+    QWidget *mainControl_ = nullptr;
 };
 
 } // namespace calend

@@ -105,6 +105,15 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     E_DIR_PARAM->setObjectName(QStringLiteral("E_DIR_PARAM"));
     E_DIR_PARAM->setReadOnly(true);
     E_DIR_PARAM->setGeometry(16, 165, 361, 21);
+    E_DIR_PARAM->setAccessibleName(Label2->text());
+
+    // Each drop-down is announced by the label beside it.
+    Label1->setBuddy(CB_FONTE);
+    Label3->setBuddy(CB_FONTEXT);
+    Label4->setBuddy(CB_FONTNAME);
+    Label2->setBuddy(E_DIR_PARAM);
+    showKeysInHint(BU_PARAM_SALVA, saveKeys());
+    setMainControl(CB_FONTE);
 
     QWidget::setTabOrder(CB_FONTE, E_DIR_PARAM);
     QWidget::setTabOrder(E_DIR_PARAM, CB_FONTEXT);

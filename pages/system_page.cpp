@@ -17,6 +17,7 @@ SystemPage::SystemPage(CellTable &settings, QWidget *parent)
         columns << QString::number(col);
     GRID_SISTEMA->setColumnLabels(columns);
     GRID_SISTEMA->setSelectAction([this](int, int row) { emit rowSelected(row); });
+    setMainControl(GRID_SISTEMA);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -159,6 +159,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QWidget(parent), m_clock([] { re
     m_clockTimer.setInterval(kClockCheckMs);
     connect(&m_clockTimer, &QTimer::timeout, this, &MonthCalendar::refreshToday);
     m_clockTimer.start();
+    updateAccessibleTexts();
 }
 
 void MonthCalendar::setDate(const QDate &date)
@@ -169,6 +170,7 @@ void MonthCalendar::setDate(const QDate &date)
     const QDate month = monthOf(date);
     m_first = month < first || month > first.addMonths(visibleMonthCount() - 1) ? month : first;
     m_date = date;
+    updateAccessibleTexts();
     update();
 }
 
@@ -193,6 +195,7 @@ void MonthCalendar::refreshToday()
     if (now == m_today || !now.isValid())
         return;
     m_today = now;
+    updateAccessibleTexts();
     update();
 }
 
@@ -456,6 +459,7 @@ void MonthCalendar::changeEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::LocaleChange:
+        updateAccessibleTexts();
         m_first = firstVisibleMonth();
         m_hover = QRect();
         updateGeometry();
@@ -546,6 +550,7 @@ void MonthCalendar::pick(const QDate &date)
         return;
     m_first = keepInView(firstVisibleMonth(), date, visibleMonthCount());
     m_date = date;
+    updateAccessibleTexts();
     update();
     emit dateChanged(m_date);
 }
@@ -559,8 +564,20 @@ void MonthCalendar::scrollMonths(int months)
         return;
     m_first = first;
     m_date = date;
+    updateAccessibleTexts();
     update();
     emit dateChanged(m_date);
+}
+
+// Setting either text tells the accessibility clients that it changed.
+void MonthCalendar::updateAccessibleTexts()
+{
+    const QString name = todayText();
+    if (accessibleName() != name)
+        setAccessibleName(name);
+    const QString description = locale().toString(m_date, QLocale::LongFormat);
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
 }
 
 } // namespace calend

@@ -66,6 +66,8 @@ private:
     void paintArrows(QPainter &painter, const Layout &grid) const;
     void paintFooter(QPainter &painter, const Layout &grid) const;
     void pick(const QDate &date);
+    // Screen readers hear today's date as the name and the picked day as the description.
+    void updateAccessibleTexts();
     void scrollMonths(int months);
 
     QDate m_date;

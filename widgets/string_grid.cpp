@@ -7,6 +7,7 @@
 #include <climits>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace calend {
@@ -86,6 +87,8 @@ StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWid
                     QAbstractItemView::DoubleClicked);
     setWordWrap(false);
     setTabKeyNavigation(false);
+    // By pixels: a column wider than the view can then be read from its start.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -142,6 +145,18 @@ void StringGrid::setDefaultRowHeight(int height)
 int StringGrid::defaultRowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
+}
+
+void StringGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    const int before = horizontalScrollBar()->value();
+    const int left = columnViewportPosition(index.column());
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || columnWidth(index.column()) <= viewport()->width())
+        return;
+    // Left edge already in view: stay; otherwise put it at the view's left.
+    const bool leftInView = left >= 0 && left < viewport()->width();
+    horizontalScrollBar()->setValue(leftInView ? before : before + left);
 }
 
 void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

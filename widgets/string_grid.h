@@ -42,6 +42,10 @@ public:
 
     static constexpr int kDefaultColWidth = 64;
 
+    // A cell wider than the view is brought in by its left edge, where its text
+    // starts, rather than scrolled to its right end.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // Typed or pasted text holds characters that Windows-1252 cannot store.
     void unencodableTyped(const QString &characters);

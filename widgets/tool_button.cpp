@@ -20,6 +20,17 @@ QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &hi
     return button;
 }
 
+QKeySequence saveKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_S);
+}
+
+void showKeysInHint(QToolButton *button, const QKeySequence &keys)
+{
+    button->setToolTip(button->accessibleName() + QStringLiteral(" (") +
+                       keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+}
+
 QFrame *makeButtonBar(QWidget *parent, const char *name, int height)
 {
     auto *bar = new QFrame(parent);

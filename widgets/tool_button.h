@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QRect>
 #include <QString>
 
@@ -14,6 +15,13 @@ namespace calend {
 
 QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &hint, const QIcon &icon,
                             const QRect &geometry, bool flat = true);
+
+// The keys that press a page's own save button.
+QKeySequence saveKeys();
+
+// Names the button's keys after its hint in the tooltip ("Salva a tabela (Ctrl+S)");
+// the accessible name stays the hint alone.
+void showKeysInHint(QToolButton *button, const QKeySequence &keys);
 
 // A button bar along the top of a page or window.
 QFrame *makeButtonBar(QWidget *parent, const char *name, int height);

@@ -189,8 +189,11 @@ private slots:
             shown = check->text();
         else if (auto *edit = qobject_cast<QLineEdit *>(control))
             shown = edit->text();
-        else if (auto *button = qobject_cast<QToolButton *>(control))
-            shown = button->toolTip();
+        else if (auto *button = qobject_cast<QToolButton *>(control)) {
+            // The hint leads the tooltip; the keys that press the button may follow it.
+            shown = button->accessibleName();
+            QVERIFY(button->toolTip().startsWith(shown));
+        }
         if (text == QStringLiteral("<data folder>"))
             text = QDir::toNativeSeparators(f.dataFolder());
         QCOMPARE(shown, text);

@@ -28,6 +28,12 @@ void press(TF_CALENDARIO &w, const QString &trigger)
         QFAIL(qPrintable(QStringLiteral("no control ") + trigger));
 }
 
+// A caption as shown, without the '&' that marks its underlined letter.
+QString withoutMnemonic(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
 } // namespace
 
 class TestToolbarAndNotes : public QObject
@@ -199,10 +205,10 @@ private slots:
     {
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(ui<QMenu>(w, "Arquivo1")->title(), QStringLiteral("Arquivo"));
+        QCOMPARE(withoutMnemonic(ui<QMenu>(w, "Arquivo1")->title()), QStringLiteral("Arquivo"));
         QStringList captions;
         for (QAction *action : ui<QMenu>(w, "Arquivo1")->actions())
-            captions << action->text();
+            captions << withoutMnemonic(action->text());
         QCOMPARE(captions, (QStringList{QStringLiteral("Parâmetros"), QStringLiteral("Salvar Parâmetros"),
                                         QStringLiteral("Sistema")}));
         QFile::remove(f.dataPath(kSettings));

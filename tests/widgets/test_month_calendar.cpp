@@ -1,5 +1,6 @@
 #include "widgets/month_calendar.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +76,7 @@ private slots:
     void arrowsScrollByOneMonth_data();
     void arrowsScrollByOneMonth();
     void shownMonthsStayWhilePickedDayIsShown();
+    void screenReadersHearTodayAndThePickedDay();
 };
 
 void TestMonthCalendar::largerAreaShowsMoreMonths_data()
@@ -311,6 +313,26 @@ void TestMonthCalendar::shownMonthsStayWhilePickedDayIsShown()
     f.calendar.setDate(QDate(2030, 7, 5));
     f.calendar.resize(230, 250);
     QCOMPARE(f.calendar.firstVisibleMonth(), QDate(2030, 7, 1));
+}
+
+// The name is today, the description the picked day in the long format, both
+// kept up to date. (Setting them makes Qt tell the accessibility clients; the
+// offscreen platform used here has none listening.)
+void TestMonthCalendar::screenReadersHearTodayAndThePickedDay()
+{
+    Fixture f(QSize(230, 250));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
+    QVERIFY(iface);
+    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Hoje: 15/12/2026"));
+    QCOMPARE(iface->text(QAccessible::Description), locale.toString(kToday, QLocale::LongFormat));
+
+    QTest::keyClick(&f.calendar, Qt::Key_Down);
+    QCOMPARE(iface->text(QAccessible::Description), locale.toString(kToday.addDays(7), QLocale::LongFormat));
+
+    f.now = kToday.addDays(1);
+    f.calendar.refreshToday();
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Hoje: 16/12/2026"));
 }
 
 QTEST_MAIN(TestMonthCalendar)

@@ -4,8 +4,10 @@
 #include "widgets/grid_model.h"
 #include "widgets/string_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace calend;
@@ -107,6 +109,46 @@ private slots:
         grid.scrollToBottom();
         QCOMPARE(grid.model()->rowCount(), 1'000'000);
         QVERIFY(grid.rowAt(grid.viewport()->height() - 1) > 999'000);
+    }
+
+    // A launch list's columns (180 and 900 pixels) in a window of the given width:
+    // (width, scrolled to before, clicked column) -> scrolled to after the click.
+    // A cell wider than the view shows its left edge, where the text starts.
+    void clickedCellShowsItsStart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("scrolledBefore"); // -1: to the far right
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("scrolledAfter");
+        QTest::newRow("target, 650 wide") << 650 << 0 << 1 << 0;
+        QTest::newRow("target, 700 wide") << 700 << 0 << 1 << 0;
+        QTest::newRow("target whose start is scrolled away") << 650 << 300 << 1 << 180;
+        QTest::newRow("target from the far right") << 650 << -1 << 1 << 180;
+    }
+    void clickedCellShowsItsStart()
+    {
+        QFETCH(int, width);
+        QFETCH(int, scrolledBefore);
+        QFETCH(int, col);
+        QFETCH(int, scrolledAfter);
+        StringGrid grid(2, 3, 1);
+        grid.setColWidth(0, 180);
+        grid.setColWidth(1, 900);
+        grid.resize(width, 574);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QScrollBar *bar = grid.horizontalScrollBar();
+        bar->setValue(scrolledBefore < 0 ? bar->maximum() : scrolledBefore);
+        const QRect cell = grid.visualRect(grid.model()->index(1, col)).intersected(grid.viewport()->rect());
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(grid.currentIndex(), grid.model()->index(1, col));
+        // The view scrolls to a clicked cell once a double click can no longer come.
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        QCOMPARE(bar->value(), scrolledAfter);
+        // Typing into the cell keeps its start in view.
+        QTest::keyClicks(grid.viewport(), QStringLiteral("x"));
+        QCOMPARE(bar->value(), scrolledAfter);
     }
 };
 
