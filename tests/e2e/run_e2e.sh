@@ -603,6 +603,52 @@ size_steps_after_maximize() {
         fail "closed maximized: stored '$(stored_geometry)', the frame was '$top $left $width $height' (top left width height)"
 }
 
+# The window that has the focus.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$WIN" ]; }
+
+# 11. A second start on the same data folder brings the running copy's window
+# back (restored from the taskbar) and ends.
+second_start_shows_the_first() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n100\xa6120\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6S\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    [ "$(wm_state "$WIN")" = Iconic ] || fail "the first copy did not start as a taskbar button"
+    local first=$prog_pid
+    (cd "$scen_dir" && exec ./P_CALENDARIO) >"$scen_dir/second.log" 2>&1 &
+    local second=$!
+    second_ended() { ! kill -0 "$second" 2>/dev/null; }
+    if ! poll 10 second_ended; then
+        fail "the second copy is still running"
+        kill "$second" 2>/dev/null
+    fi
+    wait "$second" 2>/dev/null
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+    poll 10 is_viewable "$WIN" || fail "the first copy's window was not restored"
+    [ "$(wm_state "$WIN")" = Normal ] || fail "the first copy's window is '$(wm_state "$WIN")', not Normal"
+    poll 10 is_active || fail "the first copy's window did not get the focus"
+    close_program
+}
+
+# 12. Copies with different data folders run side by side.
+copies_side_by_side() {
+    local other="$scen_dir/other"
+    mkdir -p "$other"
+    cp "$exe" "$other/P_CALENDARIO"
+    start_program
+    wait_main_window || return
+    local first=$prog_pid first_win=$WIN
+    (cd "$other" && exec ./P_CALENDARIO) >"$other/program.log" 2>&1 &
+    prog_pid=$!
+    wait_main_window || { kill "$first" 2>/dev/null; return; }
+    [ -d "$other/CALEND" ] || fail "the second copy did not make its own data folder"
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+    close_program
+    prog_pid=$first WIN=$first_win
+    close_program
+}
+
 passed=0
 failed=0
 count=0
@@ -648,6 +694,8 @@ run_scenario start_minimized_option "start-minimized option starts as a taskbar 
 run_scenario huge_stored_size "sizes larger than the screen are fitted to it and not stored back"
 run_scenario minimized_start_closed_twice "started minimized and closed unrestored keeps the stored geometry"
 run_scenario size_steps_after_maximize "size steps from maximized; maximized geometry stored as framed"
+run_scenario second_start_shows_the_first "a second start on the same folder shows the first copy and ends"
+run_scenario copies_side_by_side "copies with different data folders run side by side"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
