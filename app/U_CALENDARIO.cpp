@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace calend {
 
@@ -213,10 +214,7 @@ void TF_CALENDARIO::applyTextFont()
 
 void TF_CALENDARIO::setWindowGeometry(const StoredGeometry &geometry)
 {
-    setWindowTop(geometry.top);
-    setWindowLeft(geometry.left);
-    setWindowWidth(geometry.width);
-    setWindowHeight(geometry.height);
+    setOuterGeometry(QRect(geometry.left, geometry.top, geometry.width, geometry.height));
     keepOnScreen();
 }
 
@@ -403,50 +401,53 @@ void TF_CALENDARIO::runFirstDisplay()
 }
 
 // Geometry is the outer frame: the frame's extent is added to the client size.
+// Until the window is first displayed (shown and not minimized) it is the outer
+// geometry the window is meant to have: a window framed while minimized has a
+// client of the outer size, and its frame would otherwise be counted again.
 int TF_CALENDARIO::windowTop() const
 {
-    return frameGeometry().top();
+    return outerGeometry().top();
 }
 
 int TF_CALENDARIO::windowLeft() const
 {
-    return frameGeometry().left();
+    return outerGeometry().left();
 }
 
 int TF_CALENDARIO::windowWidth() const
 {
-    return frameGeometry().width();
+    return outerGeometry().width();
 }
 
 int TF_CALENDARIO::windowHeight() const
 {
-    return frameGeometry().height();
+    return outerGeometry().height();
 }
 
 void TF_CALENDARIO::setWindowTop(int top)
 {
-    QRect outer = frameGeometry();
+    QRect outer = outerGeometry();
     outer.moveTop(top);
     setOuterGeometry(outer);
 }
 
 void TF_CALENDARIO::setWindowLeft(int left)
 {
-    QRect outer = frameGeometry();
+    QRect outer = outerGeometry();
     outer.moveLeft(left);
     setOuterGeometry(outer);
 }
 
 void TF_CALENDARIO::setWindowWidth(int width)
 {
-    QRect outer = frameGeometry();
+    QRect outer = outerGeometry();
     outer.setWidth(width);
     setOuterGeometry(outer);
 }
 
 void TF_CALENDARIO::setWindowHeight(int height)
 {
-    QRect outer = frameGeometry();
+    QRect outer = outerGeometry();
     outer.setHeight(height);
     setOuterGeometry(outer);
 }
@@ -461,44 +462,147 @@ QMargins frameExtent(const QWidget &window)
             frame.bottom() - client.bottom()};
 }
 
+// The screen a window with this outer geometry lands on: the one it covers most,
+// else the primary screen.
+const QScreen *landingScreen(const QRect &outer)
+{
+    const QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        const QRect common = screen->geometry().intersected(outer);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best ? best : QGuiApplication::primaryScreen();
+}
+
+// No larger than the available area of the screen the window lands on (a huge
+// stored size would take the program down with it); a side that had to shrink
+// is also kept within that area.
+QRect fitToScreen(const QRect &outer)
+{
+    QRect fitted(outer.topLeft(), outer.size().expandedTo(QSize(1, 1)));
+    const QScreen *screen = landingScreen(fitted);
+    if (!screen)
+        return fitted;
+    const QRect area = screen->availableGeometry();
+    if (fitted.width() > area.width()) {
+        fitted.setWidth(area.width());
+        fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+    }
+    if (fitted.height() > area.height()) {
+        fitted.setHeight(area.height());
+        fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    }
+    return fitted;
+}
+
+constexpr Qt::WindowStates kFilling = Qt::WindowMaximized | Qt::WindowFullScreen;
+// How many times the outer geometry is applied again while the frame settles.
+constexpr int kSettleAttempts = 8;
+
 } // namespace
+
+QRect TF_CALENDARIO::outerGeometry() const
+{
+    if (!displayed_)
+        return intendedOuter_;
+    if (windowState() & kFilling) {
+        // The frame as it fills the screen: the widget's frame extent can still be
+        // the one from before, which reaches past the screen's edges.
+        QMargins frame = frameExtent(*this);
+        if (const QWindow *handle = windowHandle())
+            frame = handle->frameMargins();
+        QRect outer = geometry().marginsAdded(frame);
+        if (const QScreen *screen = landingScreen(outer))
+            outer = outer.intersected(screen->geometry());
+        return outer;
+    }
+    return frameGeometry();
+}
 
 // The place is the frame's: the window manager puts the frame's corner there. The
 // size is the frame's too, which needs the frame's extent; a window manager tells it
-// only once it has framed the window, so until then the size is applied again.
-void TF_CALENDARIO::setOuterGeometry(const QRect &outer)
+// only once it has framed the window, and tells it again when the window leaves
+// maximized, so until the frame matches the size is applied again.
+void TF_CALENDARIO::setOuterGeometry(const QRect &requested)
 {
-    if (isMaximized())
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-    const QMargins frame = frameExtent(*this);
+    const QRect outer = fitToScreen(requested);
+    intendedOuter_ = outer;
+    const bool leavesFilling = (windowState() & kFilling) != 0;
+    if (leavesFilling)
+        setWindowState(windowState() & ~kFilling);
+    QMargins frame = frameExtent(*this);
+    if (leavesFilling && normalFrame_)
+        frame = *normalFrame_;
+    // Settled before moving: the move and resize events follow the frame at once.
+    const bool settles = !displayed_ || frame.isNull() || leavesFilling;
+    pendingOuter_ = settles ? std::optional<QRect>(outer) : std::nullopt;
+    lastSettledFrom_ = QRect();
+    settleAttempts_ = 0;
+    // The window manager restores the size from before maximizing in its own
+    // time, possibly after this size: hold the size for the whole watch.
+    holdUntilWatchEnds_ = leavesFilling;
     move(outer.topLeft());
     resize(outer.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
-    pendingOuter_ = frame.isNull() ? std::optional<QRect>(outer) : std::nullopt;
+    if (settles) {
+        lastSettledFrom_ = frameGeometry();
+        if (displayed_)
+            watchFrameExtent();
+    }
 }
 
 void TF_CALENDARIO::followFrameExtent()
 {
+    if (isVisible() && !isMinimized())
+        displayed_ = true;
     const QMargins frame = frameExtent(*this);
-    if (!pendingOuter_ || frame.isNull() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    if (!displayed_ || frame.isNull() || (windowState() & (kFilling | Qt::WindowMinimized)))
         return;
-    const QRect outer = *std::exchange(pendingOuter_, std::nullopt);
-    move(outer.topLeft());
-    resize(outer.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
+    if (!pendingOuter_) {
+        normalFrame_ = frame;
+        return;
+    }
+    const QRect now = frameGeometry();
+    if (now == *pendingOuter_) {
+        normalFrame_ = frame;
+        if (!holdUntilWatchEnds_)
+            pendingOuter_.reset();
+        return;
+    }
+    // Applied again only when the window manager changed something since, and a
+    // few times at most, so a window manager that will not agree is not fought.
+    if (now == lastSettledFrom_ || settleAttempts_ >= kSettleAttempts)
+        return;
+    ++settleAttempts_;
+    lastSettledFrom_ = now;
+    move(pendingOuter_->topLeft());
+    resize(pendingOuter_->size().shrunkBy(frame).expandedTo(QSize(1, 1)));
 }
 
-// No event says when the window manager has framed the window, so look for the
-// frame for a short while after the first display.
+// No event says when the window manager has framed the window (or reframed it
+// after maximized), so look for the frame for a short while.
 void TF_CALENDARIO::watchFrameExtent()
 {
-    auto *watch = new QTimer(this);
-    watch->setInterval(20);
-    const QDeadlineTimer deadline(2000);
-    connect(watch, &QTimer::timeout, this, [this, watch, deadline] {
+    frameWatchDeadline_ = QDeadlineTimer(2000);
+    if (frameWatch_)
+        return;
+    frameWatch_ = new QTimer(this);
+    frameWatch_->setInterval(20);
+    connect(frameWatch_, &QTimer::timeout, this, [this] {
         followFrameExtent();
-        if (!pendingOuter_ || deadline.hasExpired())
-            watch->deleteLater();
+        if (!pendingOuter_ || frameWatchDeadline_.hasExpired()) {
+            pendingOuter_.reset();
+            holdUntilWatchEnds_ = false;
+            frameWatch_->deleteLater();
+            frameWatch_ = nullptr;
+        }
     });
-    watch->start();
+    frameWatch_->start();
 }
 
 void TF_CALENDARIO::moveEvent(QMoveEvent *event)
@@ -517,7 +621,7 @@ void TF_CALENDARIO::resizeEvent(QResizeEvent *event)
 // onto the primary screen, keeping its size where it fits.
 void TF_CALENDARIO::keepOnScreen()
 {
-    const QRect frame = frameGeometry();
+    const QRect frame = outerGeometry();
     const auto screens = QGuiApplication::screens();
     for (const QScreen *screen : screens) {
         if (screen->availableGeometry().intersects(frame))
@@ -531,10 +635,7 @@ void TF_CALENDARIO::keepOnScreen()
     const int height = std::min(frame.height(), area.height());
     const int left = std::clamp(frame.left(), area.left(), area.right() - width + 1);
     const int top = std::clamp(frame.top(), area.top(), area.bottom() - height + 1);
-    setWindowLeft(left);
-    setWindowTop(top);
-    setWindowWidth(width);
-    setWindowHeight(height);
+    setOuterGeometry(QRect(left, top, width, height));
 }
 
 } // namespace calend

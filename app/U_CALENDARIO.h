@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <QDeadlineTimer>
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <vector>
 
 class QAction;
@@ -17,6 +20,7 @@ class QFrame;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 
 namespace calend {
@@ -128,7 +132,8 @@ private:
 
     void runFirstDisplay();
     void keepOnScreen();
-    void setOuterGeometry(const QRect &outer);
+    QRect outerGeometry() const;
+    void setOuterGeometry(const QRect &requested);
     void followFrameExtent();
     void watchFrameExtent();
 
@@ -173,6 +178,16 @@ private:
     // The outer geometry asked for before the window manager told the frame's
     // extent; applied again once it is known.
     std::optional<QRect> pendingOuter_;
+    int settleAttempts_ = 0;
+    QRect lastSettledFrom_;
+    bool holdUntilWatchEnds_ = false;
+    QTimer *frameWatch_ = nullptr;
+    QDeadlineTimer frameWatchDeadline_;
+    // The outer geometry last asked for: what the window reports until it is displayed.
+    QRect intendedOuter_;
+    bool displayed_ = false;
+    // The frame's extent last seen in the normal state, for leaving maximized.
+    std::optional<QMargins> normalFrame_;
 };
 
 } // namespace calend

@@ -115,8 +115,7 @@ void TF_CALENDARIO::BU_MAISClick()
         return;
     }
     const SizeStep size = kEnlargeSteps[std::max(0, PASSO_TAMANHO)];
-    setWindowHeight(size.height);
-    setWindowWidth(size.width);
+    setOuterGeometry(QRect(windowLeft(), windowTop(), size.width, size.height));
     PASSO_TAMANHO = std::max(0, PASSO_TAMANHO) + 1;
 }
 
@@ -125,10 +124,8 @@ void TF_CALENDARIO::BU_MENOSClick()
     GRA_SISTEMA();
     TS_CALEND->setAttached(false);
     // The place just stored, so the strip stays where the window was.
-    setWindowTop(settings_.savedTop());
-    setWindowLeft(settings_.savedLeft());
-    setWindowHeight(kCompactStrip.height);
-    setWindowWidth(kCompactStrip.width);
+    setOuterGeometry(
+        QRect(settings_.savedLeft(), settings_.savedTop(), kCompactStrip.width, kCompactStrip.height));
     PASSO_TAMANHO = 0;
 }
 

@@ -12,6 +12,7 @@
 # Prints one PASS or FAIL line per scenario and then "N passed, M failed".
 # Exit status: 0 when all pass, 1 when one fails, 77 when a tool is missing.
 #
+# E2E_ONLY=SCENARIO (a function name below) runs that scenario alone.
 # E2E_MENU_BAR_HEIGHT overrides the menu bar height (pixels) used to find the
 # toolbar; the default hits the buttons for any menu bar from 4 to 30 pixels.
 set -u
@@ -26,7 +27,7 @@ if [ "${1:-}" != "--inside" ]; then
         echo "not an executable: $exe"
         exit 1
     fi
-    for tool in xvfb-run xauth Xvfb openbox xdotool xwininfo xprop setsid timeout cmp od; do
+    for tool in xvfb-run xauth Xvfb openbox xdotool xwininfo xprop setsid timeout cmp od python3; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "SKIP: $tool is not installed"
             exit 77
@@ -234,6 +235,42 @@ click_toolbar() {
 request_close() {
     activate "$WIN"
     xdotool key alt+F4
+}
+
+# The close request a taskbar makes for a window that may be minimized: the
+# _NET_CLOSE_WINDOW message to the root window, which openbox passes on to the
+# window as WM_DELETE_WINDOW.
+taskbar_close() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+display = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(display)
+event = Event()
+event.message.type = 33  # ClientMessage
+event.message.window = int(sys.argv[1], 0)
+event.message.message_type = x.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
+event.message.format = 32
+event.message.data[0] = 0
+event.message.data[1] = 2  # from a pager or taskbar
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XSendEvent(display, root, 0, (1 << 19) | (1 << 20), ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
 }
 
 # Asks the main window to close and waits for the program to end.
@@ -481,12 +518,147 @@ start_minimized_option() {
         "$top" "$left" "$width" "$height"
 }
 
+# The settings' first row as "top left width height".
+stored_geometry() { echo "$(settings_cell 0 0) $(settings_cell 1 0) $(settings_cell 2 0) $(settings_cell 3 0)"; }
+
+# The screen's size: "width height".
+screen_size() { xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'; }
+
+# 8. Sizes no screen can hold: the window fits the screen, the program keeps
+# responding and stores the size it really had.
+huge_stored_size() {
+    local screen_w screen_h
+    read -r screen_w screen_h < <(screen_size)
+    local row
+    for row in "30\xa640\xa6100000\xa6100000" "-1\xa6-1\xa6$((screen_w + 2))\xa6$((screen_h + 6))"; do
+        mkdir -p "$data"
+        printf "6\r\n6\r\n${row}\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6N\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+            >"$data/CALENDARIO_SISTEMA.TXT"
+        start_program
+        wait_main_window || return
+        wait_first_display || return
+        local left top width height
+        read -r left top width height < <(outer_geometry "$WIN")
+        if [ "$width" -gt "$screen_w" ] || [ "$height" -gt "$screen_h" ]; then
+            fail "stored $(printf "$row" | tr '\246' ' '): the window is ${width}x$height on a ${screen_w}x$screen_h screen"
+        fi
+        close_program || return
+        read -r top left width height < <(stored_geometry)
+        if [ "$width" -gt "$screen_w" ] || [ "$height" -gt "$screen_h" ]; then
+            fail "stored $(printf "$row" | tr '\246' ' '): ${width}x$height saved back"
+        fi
+    done
+}
+
+# 9. Started minimized and closed without ever being restored, twice: the
+# stored place and size do not change.
+minimized_start_closed_twice() {
+    mkdir -p "$data"
+    local settings="6\r\n6\r\n100\xa6120\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6S\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}"
+    printf "$settings" >"$data/CALENDARIO_SISTEMA.TXT"
+    local run
+    for run in 1 2; do
+        start_program
+        wait_main_window || return
+        [ "$(wm_state "$WIN")" = Iconic ] || fail "run $run: the window did not start as a taskbar button"
+        # Closed from the taskbar: the window manager's close request, the window
+        # still minimized.
+        taskbar_close "$WIN"
+        if ! poll 10 program_ended; then
+            fail "run $run: the program did not end"
+            return
+        fi
+        wait "$prog_pid" 2>/dev/null
+        prog_pid=""
+        [ "$(stored_geometry)" = "100 120 400 300" ] || fail "run $run: stored '$(stored_geometry)' (top left width height)"
+    done
+}
+
+# 10. The size steps from a window the window manager maximized, and the place
+# and size stored while maximized.
+size_steps_after_maximize() {
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    xdotool key alt+F10
+    poll 10 is_maximized || fail "the window manager did not maximize the window"
+    click_toolbar Diminuir
+    expect_outer_size 250 93 "Diminuir from maximized"
+    activate "$WIN"
+    xdotool key alt+F10
+    poll 10 is_maximized || fail "the window manager did not maximize the window again"
+    click_toolbar Aumentar
+    expect_outer_size 230 288 "Aumentar from maximized"
+    click_toolbar Aumentar
+    expect_outer_size 650 574 "second Aumentar"
+    click_toolbar Aumentar
+    poll 10 is_maximized || fail "third Aumentar: the window is not maximized"
+    local frame
+    frame=$(outer_geometry "$WIN")
+    close_program || return
+    local left top width height
+    read -r left top width height <<<"$frame"
+    [ "$(stored_geometry)" = "$top $left $width $height" ] ||
+        fail "closed maximized: stored '$(stored_geometry)', the frame was '$top $left $width $height' (top left width height)"
+}
+
+# The window that has the focus.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$WIN" ]; }
+
+# 11. A second start on the same data folder brings the running copy's window
+# back (restored from the taskbar) and ends.
+second_start_shows_the_first() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n100\xa6120\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}S\xa6S\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    [ "$(wm_state "$WIN")" = Iconic ] || fail "the first copy did not start as a taskbar button"
+    local first=$prog_pid
+    (cd "$scen_dir" && exec ./P_CALENDARIO) >"$scen_dir/second.log" 2>&1 &
+    local second=$!
+    second_ended() { ! kill -0 "$second" 2>/dev/null; }
+    if ! poll 10 second_ended; then
+        fail "the second copy is still running"
+        kill "$second" 2>/dev/null
+    fi
+    wait "$second" 2>/dev/null
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+    poll 10 is_viewable "$WIN" || fail "the first copy's window was not restored"
+    [ "$(wm_state "$WIN")" = Normal ] || fail "the first copy's window is '$(wm_state "$WIN")', not Normal"
+    poll 10 is_active || fail "the first copy's window did not get the focus"
+    close_program
+}
+
+# 12. Copies with different data folders run side by side.
+copies_side_by_side() {
+    local other="$scen_dir/other"
+    mkdir -p "$other"
+    cp "$exe" "$other/P_CALENDARIO"
+    start_program
+    wait_main_window || return
+    local first=$prog_pid first_win=$WIN
+    (cd "$other" && exec ./P_CALENDARIO) >"$other/program.log" 2>&1 &
+    prog_pid=$!
+    wait_main_window || { kill "$first" 2>/dev/null; return; }
+    [ -d "$other/CALEND" ] || fail "the second copy did not make its own data folder"
+    kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+    close_program
+    prog_pid=$first WIN=$first_win
+    close_program
+}
+
 passed=0
 failed=0
 count=0
 
 run_scenario() {
     local fn=$1 title=$2
+    # E2E_ONLY=NAME runs that scenario alone.
+    if [ -n "${E2E_ONLY:-}" ] && [ "$E2E_ONLY" != "$fn" ]; then
+        return
+    fi
     count=$((count + 1))
     errors=()
     scen_dir="$work/scenario$count"
@@ -519,6 +691,11 @@ run_scenario save_all_on_the_sites_page "SALVA Cadastros on the sites page write
 run_scenario corrupt_settings_file "corrupt settings file: error box, taskbar start, file replaced"
 run_scenario place_and_size_kept "place and size from the settings are kept across a run"
 run_scenario start_minimized_option "start-minimized option starts as a taskbar button"
+run_scenario huge_stored_size "sizes larger than the screen are fitted to it and not stored back"
+run_scenario minimized_start_closed_twice "started minimized and closed unrestored keeps the stored geometry"
+run_scenario size_steps_after_maximize "size steps from maximized; maximized geometry stored as framed"
+run_scenario second_start_shows_the_first "a second start on the same folder shows the first copy and ends"
+run_scenario copies_side_by_side "copies with different data folders run side by side"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
