@@ -172,16 +172,26 @@ private slots:
             QCOMPARE(widget->palette().color(role), darkPalette().color(role));
     }
 
-    // The heading row is drawn by the header, in button text on the button colour.
+    // The heading row is drawn by the header: its texts read on the colour the
+    // header paints them on.
+    void gridHeadingsRead_data() { menuBarItemsRead_data(); }
     void gridHeadingsRead()
     {
-        QApplication::setPalette(darkPalette());
+        QFETCH(bool, dark);
+        if (dark)
+            QApplication::setPalette(darkPalette());
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         ui<QToolButton>(w, "BU_SITE")->click();
-        const QPalette colours = ui<QTableView>(w, "GRID_SITES")->horizontalHeader()->palette();
-        QVERIFY(contrastRatio(colours.color(QPalette::ButtonText), colours.color(QPalette::Button)) >=
-                kReadableContrast);
+        QHeaderView *header = ui<QTableView>(w, "GRID_SITES")->horizontalHeader();
+        const QImage image = rendered(header);
+        for (int section = 0; section < 2; ++section) {
+            const QRect area(header->sectionViewportPosition(section), 0,
+                             std::min(header->sectionSize(section), 150), header->height());
+            const QColor background = image.pixelColor(area.center().x(), area.top() + 2);
+            const double contrast = textContrast(image, area.adjusted(2, 2, -2, -2), background);
+            QVERIFY2(contrast >= kReadableContrast, qPrintable(QString::number(contrast)));
+        }
     }
 
     void calendarReadsUnderADarkTheme()

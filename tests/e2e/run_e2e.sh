@@ -653,6 +653,77 @@ passed=0
 failed=0
 count=0
 
+# A box of the program's (error or question), titled with the application title.
+find_program_box() {
+    box=$(xdotool search --all --onlyvisible --pid "$prog_pid" --name 'QUORVAN$' 2>/dev/null | head -n1)
+    [ -n "$box" ]
+}
+
+# 13. A settings file that cannot be written: the first close is refused as it
+# always was; the second offers to close without the settings.
+close_refused_twice() {
+    start_program
+    wait_main_window || return
+    wait_first_display
+    rm -f "$data/CALENDARIO_SISTEMA.TXT"
+    mkdir "$data/CALENDARIO_SISTEMA.TXT"
+    local attempt box=""
+    for attempt in 1 2; do
+        request_close
+        if ! poll 10 find_program_box; then
+            fail "close $attempt: no error box"
+            return
+        fi
+        activate "$box"
+        xdotool key Return
+        box_gone() { ! is_viewable "$box"; }
+        poll 10 box_gone || fail "close $attempt: the error box did not close"
+    done
+    # Now the question, "Não" its default: the button before it is "Sim".
+    if ! poll 10 find_program_box; then
+        fail "no question after the second refused close"
+        return
+    fi
+    activate "$box"
+    xdotool key shift+Tab space
+    if ! poll 10 program_ended; then
+        fail "the program did not end after 'Sim'"
+        return
+    fi
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+    [ -d "$data/CALENDARIO_SISTEMA.TXT" ] || fail "the folder in the settings file's place was touched"
+}
+
+# 14. Closing with typed notes not saved asks first; Salvar (the default) saves them.
+prompt_on_close() {
+    mkdir -p "$data"
+    printf 'stored' >"$data/CALENDARIO_NOTAS.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    click_toolbar Notas
+    sleep 0.3
+    xdotool key ctrl+End
+    xdotool type --delay 20 ' typed'
+    request_close
+    local box=""
+    if ! poll 10 find_program_box; then
+        fail "no question on closing with unsaved notes"
+        return
+    fi
+    activate "$box"
+    xdotool key Return
+    if ! poll 10 program_ended; then
+        fail "the program did not end after 'Salvar'"
+        return
+    fi
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+    expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored typed'
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -696,6 +767,8 @@ run_scenario minimized_start_closed_twice "started minimized and closed unrestor
 run_scenario size_steps_after_maximize "size steps from maximized; maximized geometry stored as framed"
 run_scenario second_start_shows_the_first "a second start on the same folder shows the first copy and ends"
 run_scenario copies_side_by_side "copies with different data folders run side by side"
+run_scenario close_refused_twice "a second refused close offers to close without the settings"
+run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves them"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
