@@ -72,10 +72,7 @@ void AnnotationsPage::showAction()
     table.setColCount(2);
     table.setRowCount(2);
     try {
-        const bool loaded =
-            file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
-        if (loaded && !tableTookWholeFile(table, file_.path()))
-            file_.markIncompleteLoad();
+        const bool loaded = file_.loadTableIfPresent(table);
         GRID_ANOTA->setColWidth(0, 200);
         GRID_ANOTA->setColWidth(1, 400);
         showCurrentText();

@@ -169,10 +169,7 @@ void LinkListPage::reload()
     table.setColCount(2);
     table.setRowCount(2);
     try {
-        const bool loaded =
-            file_.loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
-        if (loaded && !tableTookWholeFile(table, file_.path()))
-            file_.markIncompleteLoad();
+        const bool loaded = file_.loadTableIfPresent(table);
         writeHeadings(table);
         if (loaded)
             markStored();

@@ -3,6 +3,7 @@
 #include "cell_table.h"
 #include "errors.h"
 #include "safe_file.h"
+#include "table_file.h"
 
 namespace calend {
 
@@ -30,6 +31,15 @@ bool StoredFile::loadIfPresent(const Reader &read)
     lastLoad_ = LoadOutcome::Loaded;
     rememberStamp();
     return true;
+}
+
+bool StoredFile::loadTableIfPresent(CellTable &table)
+{
+    const bool loaded =
+        loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
+    if (loaded && !tableTookWholeFile(table, path()))
+        markIncompleteLoad();
+    return loaded;
 }
 
 bool StoredFile::changedOnDisk() const

@@ -12,6 +12,8 @@
 
 namespace calend {
 
+class CellTable;
+
 class StoredFile
 {
 public:
@@ -35,6 +37,9 @@ public:
     // Runs `read` when the file exists; a failure is remembered and rethrown.
     // Returns whether the file was read.
     bool loadIfPresent(const Reader &read);
+    // Loads a table file into `table` with LER_TABELA when the file exists, and
+    // notes a load that left part of the file behind (tableTookWholeFile).
+    bool loadTableIfPresent(CellTable &table);
     // A load that ran without an error but could not take everything the file
     // holds (so saving what is shown would lose the rest).
     void markIncompleteLoad() { lastLoad_ = LoadOutcome::LoadFailed; }
@@ -57,8 +62,6 @@ private:
     LoadOutcome lastLoad_ = LoadOutcome::NoFile;
     std::optional<FileStamp> stamp_;
 };
-
-class CellTable;
 
 // Whether a table just loaded from `file` took all the file held, judged by size:
 // lines beyond the row count, fields beyond the column count or line ends the

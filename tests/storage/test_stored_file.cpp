@@ -1,0 +1,110 @@
+// A page's stored copy: how the last load went, the backup made before the first
+// save after a failed or partial load, and outside changes noticed.
+#include "storage/cell_table.h"
+#include "storage/errors.h"
+#include "storage/stored_file.h"
+#include "test_strings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using calend::StoredFile;
+
+namespace {
+
+std::string contents(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put(const std::filesystem::path &file, const std::string &bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace
+
+class TestStoredFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsTablesAndNoticesWhatTheyLeftBehind_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<bool>("backupAtSave");
+        QTest::newRow("whole") << std::string("2\r\n2\r\na\xA6"
+                                              "b\xA6\r\nc\xA6"
+                                              "d\xA6\r\n")
+                               << false;
+        QTest::newRow("line feeds only") << std::string("2\n2\na\xA6"
+                                                        "b\xA6\nc\xA6"
+                                                        "d\xA6\n")
+                                         << false;
+        QTest::newRow("lines past the row count") << std::string("2\r\n1\r\na\xA6"
+                                                                 "b\xA6\r\n") +
+                                                         std::string(200, 'x') + "\xA6\r\n"
+                                                  << true;
+        QTest::newRow("lone CRs") << std::string("2\r2\ra\xA6"
+                                                 "b\xA6\r") +
+                                         std::string(100, 'y') + "\xA6\r"
+                                  << true;
+        QTest::newRow("over the row limit") << std::string("2\r\n2000000\r\n") << true;
+    }
+    void loadsTablesAndNoticesWhatTheyLeftBehind()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(bool, backupAtSave);
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
+        put(path, bytes);
+        StoredFile file([path] { return path; });
+        calend::CellTable table(2, 2, 1);
+        try {
+            QVERIFY(file.loadTableIfPresent(table));
+        } catch (const calend::Error &) {
+            QCOMPARE(file.lastLoad(), StoredFile::LoadOutcome::LoadFailed);
+        }
+        const auto backup = file.save([](const std::filesystem::path &target) { put(target, "new"); });
+        QCOMPARE(backup.has_value(), backupAtSave);
+        if (backupAtSave)
+            QCOMPARE(contents(*backup), bytes);
+        QCOMPARE(contents(path), std::string("new"));
+        QCOMPARE(file.lastLoad(), StoredFile::LoadOutcome::Loaded);
+    }
+
+    void noticesChangesMadeElsewhere()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath(QStringLiteral("NOTES.TXT")).toStdString();
+        StoredFile file([path] { return path; });
+        QVERIFY(!file.changedOnDisk()); // nothing loaded: nothing to compare
+        put(path, "one");
+        QVERIFY(file.loadIfPresent([](const std::filesystem::path &) {}));
+        QVERIFY(!file.changedOnDisk());
+        put(path, "two");
+        QVERIFY(file.changedOnDisk());
+        file.save([](const std::filesystem::path &target) { put(target, "three"); });
+        QVERIFY(!file.changedOnDisk());
+        std::filesystem::remove(path);
+        QVERIFY(file.changedOnDisk());
+    }
+
+    void aFolderInTheFilesPlaceIsNoFile()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
+        std::filesystem::create_directory(path);
+        StoredFile file([path] { return path; });
+        calend::CellTable table(2, 2, 1);
+        QVERIFY(!file.exists());
+        QVERIFY(!file.loadTableIfPresent(table));
+        QCOMPARE(file.lastLoad(), StoredFile::LoadOutcome::NoFile);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStoredFile)
+#include "test_stored_file.moc"
