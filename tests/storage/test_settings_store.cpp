@@ -192,6 +192,24 @@ private slots:
         QCOMPARE(store.table().cell(0, 0), std::string("33"));
     }
 
+    // What a crash left in the middle of a save is cleared when the program starts.
+    void startingRemovesTheLeftoversOfAnInterruptedSave()
+    {
+        TempFolder folder;
+        folder.writeSettings("6\r\n6\r\n");
+        const std::filesystem::path data = folder.settingsFile().parent_path();
+        // A process number no process has (above the kernel's limit).
+        const std::filesystem::path leftover = data / "CALENDARIO_SITES.TXT.tmp-99999999-abcdefabcdef";
+        std::ofstream(leftover) << "half a list";
+        const std::filesystem::path notOurs = data / "notes.tmp-99999999-abcdefabcdef";
+        std::ofstream(notOurs) << "someone else's";
+        SettingsStore store;
+        RecordingTarget target;
+        store.LER_SISTEMA(folder.text(), target);
+        QVERIFY(!std::filesystem::exists(leftover));
+        QVERIFY(std::filesystem::exists(notOurs));
+    }
+
     void theFolderKnowsTheFiveFiles()
     {
         calend::DataFolder folder;
