@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -49,6 +50,7 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
 
     createControls();
     connectHandlers();
+    setPositionKnown(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
 
     // As designed: place and outer size; minimized (startsMinimized_).
     setWindowLeft(448);
@@ -230,6 +232,7 @@ void TF_CALENDARIO::GRA_SISTEMA()
     snapshot.left = windowLeft();
     snapshot.width = windowWidth();
     snapshot.height = windowHeight();
+    snapshot.positionKnown = positionKnown_;
     snapshot.activePage = activePage();
     snapshot.calendarFontSize = TS_CALEND->fontSize();
     snapshot.textFontSize = toCp1252(TS_PARAM->textFontSize());
@@ -615,6 +618,21 @@ void TF_CALENDARIO::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     followFrameExtent();
+}
+
+void TF_CALENDARIO::setPositionKnown(bool known)
+{
+    positionKnown_ = known;
+    // Every resize then keeps the controls whole, the size steps' too.
+    setMinimumSize(known ? QSize(1, 1) : wholeControlsSize());
+}
+
+// The client size that shows the menu bar, the whole toolbar and the status bar.
+QSize TF_CALENDARIO::wholeControlsSize() const
+{
+    const int width = Panel5->childrenRect().right() + 1;
+    const int height = MainMenu1->sizeHint().height() + Panel5->height() + StatusBar1->height();
+    return {width, height};
 }
 
 // A window stored on a screen that is gone would be out of reach: bring it back

@@ -57,6 +57,12 @@ public:
     void setWindowLeft(int left);
     void setWindowWidth(int width);
     void setWindowHeight(int height);
+    // False on native Wayland, where a window neither learns nor chooses its place:
+    // the stored place is then kept, and the client area never shrinks below the
+    // menu bar, toolbar and status bar (Qt draws the frame inside the outer size).
+    // Set from the platform at construction; tests override it.
+    bool positionKnown() const { return positionKnown_; }
+    void setPositionKnown(bool known);
 
     // Asked before the edits of a page are dropped.
     static const QString kSaveChangesQuestion;
@@ -136,6 +142,7 @@ private:
     void setOuterGeometry(const QRect &requested);
     void followFrameExtent();
     void watchFrameExtent();
+    QSize wholeControlsSize() const;
 
     Environment env_;
     SettingsStore settings_;
@@ -188,6 +195,7 @@ private:
     bool displayed_ = false;
     // The frame's extent last seen in the normal state, for leaving maximized.
     std::optional<QMargins> normalFrame_;
+    bool positionKnown_ = true;
 };
 
 } // namespace calend

@@ -164,8 +164,10 @@ const char *storedPageName(std::optional<Page> page)
 
 void storeSettings(CellTable &settings, const SettingsSnapshot &snapshot)
 {
-    put(settings, kTop, std::to_string(snapshot.top));
-    put(settings, kLeft, std::to_string(snapshot.left));
+    if (snapshot.positionKnown) {
+        put(settings, kTop, std::to_string(snapshot.top));
+        put(settings, kLeft, std::to_string(snapshot.left));
+    }
     put(settings, kWidth, std::to_string(snapshot.width));
     put(settings, kHeight, std::to_string(snapshot.height));
     put(settings, kPage, storedPageName(snapshot.activePage));

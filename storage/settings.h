@@ -70,6 +70,9 @@ struct SettingsSnapshot
     int left = 0;
     int width = 0;
     int height = 0;
+    // False where the window system does not tell a window its place (native
+    // Wayland): the stored place is kept rather than overwritten with a guess.
+    bool positionKnown = true;
     std::optional<Page> activePage; // none when no page is active
     int calendarFontSize = 8;
     std::string textFontSize;
@@ -79,8 +82,8 @@ struct SettingsSnapshot
 };
 
 // Writes the owned cells (0,0)..(3,0), (4,0), (0,1), (1,1), (2,1), (0,2), (1,2) and
-// nothing else. The page name is "CALENDARIO" unless the notes, sites, exec or
-// annotations page is active.
+// nothing else; top (0,0) and left (1,0) only when the position is known. The page name is "CALENDARIO"
+// unless the notes, sites, exec or annotations page is active.
 void storeSettings(CellTable &settings, const SettingsSnapshot &snapshot);
 
 // The name written into (4, 0) for a page.

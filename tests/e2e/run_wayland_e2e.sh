@@ -2,20 +2,36 @@
 # The real program in a Wayland session that also offers X11 (Xwayland), as most
 # Wayland desktops do: weston's headless back end with Xwayland.
 #
-#   run_wayland_e2e.sh PATH/TO/P_CALENDARIO
+#   run_wayland_e2e.sh PATH/TO/P_CALENDARIO [PATH/TO/window_probe]
 #
 # With WAYLAND_DISPLAY and DISPLAY set and no platform chosen, the program must
 # come up as an X11 client, so it can ask for the place it remembers: its window
 # is found on the Xwayland display, titled with its caption alone, and asks for
 # the stored place. A platform the user chose is kept.
 #
+# Natively on Wayland (QT_QPA_PLATFORM=wayland, no DISPLAY) a window cannot learn
+# its place: the settings keep the stored place while the size is written, and
+# the compact strip shows its menu bar, whole toolbar and status bar inside Qt's
+# own frame (the window probe, a test build of the window, reports that).
+#
+# weston's headless back end has no input devices and no protocol through which
+# a client could type or click, so "Sair" (or Ctrl+Q) cannot be reached natively
+# and SIGTERM skips the close: the native check reads the settings the first
+# display saves (the same writer the close uses; the close itself is covered by
+# test_unknown_position).
+#
 # Prints one PASS or FAIL line per scenario and then "N passed, M failed".
 # Exit status: 0 when all pass, 1 when one fails, 77 when a tool is missing.
 set -u
 
-exe=${1:?usage: run_wayland_e2e.sh PATH/TO/P_CALENDARIO}
+exe=${1:?usage: run_wayland_e2e.sh PATH/TO/P_CALENDARIO [PATH/TO/window_probe]}
+probe=${2:-}
 if [ ! -x "$exe" ]; then
     echo "not an executable: $exe"
+    exit 1
+fi
+if [ -n "$probe" ] && [ ! -x "$probe" ]; then
+    echo "not an executable: $probe"
     exit 1
 fi
 for tool in weston Xwayland xdotool xwininfo xprop setsid timeout; do
@@ -25,6 +41,7 @@ for tool in weston Xwayland xdotool xwininfo xprop setsid timeout; do
     fi
 done
 exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
+[ -n "$probe" ] && probe="$(cd "$(dirname "$probe")" && pwd)/$(basename "$probe")"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/calend-wayland-e2e.XXXXXX")
 export LC_ALL=C.UTF-8
@@ -105,6 +122,27 @@ start_program() {
     prog_pid=$!
 }
 
+# start_native_program: natively on Wayland (no X display), with stored settings
+# placing the window at top 120, left 100, 400 x 25 (lower than its controls) and
+# no page named.
+start_native_program() {
+    mkdir -p "$data" "$scen_dir/home"
+    printf "6\r\n6\r\n120\xa6100\xa6400\xa625\xa6\xa6\xa6\r\n${FONT_ROW}S\xa6N\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    settings_stamp=$(settings_mtime)
+    (cd "$scen_dir" && exec env -u DISPLAY HOME="$scen_dir/home" XDG_CONFIG_HOME="$scen_dir/home/.config" \
+        XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland ./P_CALENDARIO) \
+        >"$scen_dir/program.log" 2>&1 &
+    prog_pid=$!
+}
+
+# settings_cell COL ROW: a cell of the stored settings (the file is Windows-1252,
+# its separator the byte 0xA6).
+settings_cell() {
+    LC_ALL=C awk -F $'\xa6' -v col="$1" -v row="$2" 'NR == row + 3 { sub(/\r$/, ""); print $(col + 1) }' \
+        "$data/CALENDARIO_SISTEMA.TXT"
+}
+
 settings_mtime() { stat -c %y "$data/CALENDARIO_SISTEMA.TXT" 2>/dev/null; }
 # The first display of the window saves the settings (the page's show action).
 first_display_done() {
@@ -162,9 +200,50 @@ users_platform_kept() {
     stop_program
 }
 
+# 3. Natively on Wayland: the stored place stays, the size is written, and the
+#    window is a Wayland client (nothing on the X display).
+native_wayland_keeps_place() {
+    start_native_program
+    if ! poll 10 first_display_done; then
+        fail "the program did not show its window natively on Wayland"
+        return
+    fi
+    WIN=$(DISPLAY=$x_display find_main_window)
+    [ -z "$WIN" ] || fail "with QT_QPA_PLATFORM=wayland the window appeared on the X display"
+    local top left width height page
+    top=$(settings_cell 0 0)
+    left=$(settings_cell 1 0)
+    width=$(settings_cell 2 0)
+    height=$(settings_cell 3 0)
+    page=$(settings_cell 4 0)
+    [ "$top" = 120 ] && [ "$left" = 100 ] ||
+        fail "the stored place became top '$top', left '$left'; expected 120, 100"
+    [ "$page" = CALENDARIO ] || fail "the settings were not written: page cell '$page'"
+    [ "$width" = 400 ] || fail "the stored width became '$width', expected 400"
+    # Qt's title bar and the controls do not fit in 25: the height written is the
+    # one the window has.
+    [[ "$height" =~ ^[0-9]+$ ]] && [ "$height" -gt 25 ] ||
+        fail "the stored height became '$height', expected the window's own (more than 25)"
+    stop_program
+}
+
+# 4. Natively on Wayland the compact strip keeps every control inside Qt's frame
+#    (run when the window probe is given).
+native_wayland_strip_whole() {
+    local report
+    report=$(cd "$scen_dir" && env -u DISPLAY HOME="$scen_dir" TMPDIR="$scen_dir" XDG_SESSION_TYPE=wayland \
+        WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland timeout 30 "$probe" 2>"$scen_dir/program.log")
+    echo "$report" | sed 's/^/    native strip: /'
+    grep -qx 'platform=wayland' <<<"$report" || fail "the probe did not run on the wayland platform"
+    grep -qx 'position_known=0' <<<"$report" || fail "the window believes it knows its place"
+    grep -qx 'whole=1' <<<"$report" || fail "a control of the compact strip is cut off"
+}
+
 passed=0
 failed=0
-for scenario in no_platform_chosen_uses_x11 users_platform_kept; do
+scenarios=(no_platform_chosen_uses_x11 users_platform_kept native_wayland_keeps_place)
+[ -n "$probe" ] && scenarios+=(native_wayland_strip_whole)
+for scenario in "${scenarios[@]}"; do
     scen_dir="$work/$scenario"
     data="$scen_dir/CALEND"
     mkdir -p "$scen_dir"

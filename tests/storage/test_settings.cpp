@@ -43,6 +43,8 @@ private slots:
     void fontName();
     void storeWritesOnlyOwnedCells_data();
     void storeWritesOnlyOwnedCells();
+    void storePositionOnlyWhenKnown_data();
+    void storePositionOnlyWhenKnown();
     void smallFileWidened();
 };
 
@@ -277,6 +279,54 @@ void TestSettings::storeWritesOnlyOwnedCells()
         for (int col = 0; col < 6; ++col)
             QCOMPARE(settings.cell(col, row), row < 3 ? owned[row][col] : std::string("typed"));
     }
+}
+
+void TestSettings::storePositionOnlyWhenKnown_data()
+{
+    QTest::addColumn<bool>("positionKnown");
+    QTest::addColumn<std::string>("storedTop");
+    QTest::addColumn<std::string>("storedLeft");
+    QTest::addColumn<std::string>("top");
+    QTest::addColumn<std::string>("left");
+
+    // The snapshot holds top 0, left 0: what a Wayland client is told.
+    QTest::newRow("known") << true << std::string("120") << std::string("100") << std::string("0")
+                           << std::string("0");
+    QTest::newRow("unknown keeps the stored place")
+        << false << std::string("120") << std::string("100") << std::string("120") << std::string("100");
+    QTest::newRow("unknown keeps empty cells empty")
+        << false << std::string() << std::string() << std::string() << std::string();
+    QTest::newRow("unknown keeps what the user typed")
+        << false << std::string("abc") << std::string("-5") << std::string("abc") << std::string("-5");
+}
+
+void TestSettings::storePositionOnlyWhenKnown()
+{
+    QFETCH(bool, positionKnown);
+    QFETCH(std::string, storedTop);
+    QFETCH(std::string, storedLeft);
+    QFETCH(std::string, top);
+    QFETCH(std::string, left);
+
+    CellTable settings = settingsTable();
+    settings.setCell(0, 0, storedTop);
+    settings.setCell(1, 0, storedLeft);
+    settings.setCell(2, 0, "400");
+    settings.setCell(3, 0, "300");
+    calend::SettingsSnapshot snapshot;
+    snapshot.positionKnown = positionKnown;
+    snapshot.width = 250;
+    snapshot.height = 93;
+    snapshot.activePage = Page::Nota;
+    calend::storeSettings(settings, snapshot);
+
+    QCOMPARE(settings.cell(0, 0), top);
+    QCOMPARE(settings.cell(1, 0), left);
+    // The size and the rest are written either way.
+    QCOMPARE(settings.cell(2, 0), std::string("250"));
+    QCOMPARE(settings.cell(3, 0), std::string("93"));
+    QCOMPARE(settings.cell(4, 0), std::string("NOTAS"));
+    QCOMPARE(settings.cell(0, 1), std::string("8"));
 }
 
 void TestSettings::smallFileWidened()
