@@ -23,7 +23,7 @@ constexpr int kAnswerWaitMs = 3000;
 QString canonicalFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+    if (QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
         return canonical;
     // Not made yet (the first start): its parent's canonical path and its name.
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();

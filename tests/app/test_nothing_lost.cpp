@@ -116,6 +116,23 @@ private slots:
                  QStringLiteral("/dados/um nome.csv"));
     }
 
+    // The error box names a path with its real characters, even those the data
+    // files' code page cannot hold.
+    void errorsNamePathsAsTheyAre()
+    {
+        WindowFixture f;
+        f.programFolder = QStringLiteral("Программы");
+        QVERIFY(QDir().mkpath(f.exeFolder()));
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        QVERIFY(QDir().mkpath(f.dataPath(kNotes))); // a folder in the file's place
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("texto"));
+        press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
+        QCOMPARE(f.errors.size(), 1);
+        const QString expected = QStringLiteral("Cannot create file \"") + f.dataPath(kNotes) + u'"';
+        QVERIFY2(f.errors.constFirst().startsWith(expected), qPrintable(f.errors.constFirst()));
+    }
+
     void aFontNameCannotSplitTheSettingsRow()
     {
         WindowFixture f;

@@ -61,8 +61,9 @@ public:
         dialog = std::make_shared<ScriptedDialog>();
     }
 
-    QString exeFolder() const { return dir.path(); }
-    QString dataFolder() const { return dir.path() + QStringLiteral("/CALEND/"); }
+    // The program's folder: the temporary folder, or a folder of that name in it.
+    QString exeFolder() const { return programFolder.isEmpty() ? dir.path() : dir.filePath(programFolder); }
+    QString dataFolder() const { return exeFolder() + QStringLiteral("/CALEND/"); }
     QString dataPath(const QString &name) const { return dataFolder() + name; }
 
     // Writes a data file from Windows-1252 bytes (given as Latin-1/escaped literals).
@@ -119,6 +120,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QString programFolder;
     QDate today{2026, 12, 16};
     QStringList errors;
     // The questions asked, and the answers given by the question's start; an
