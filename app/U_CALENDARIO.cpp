@@ -1,5 +1,6 @@
 #include "U_CALENDARIO.h"
 
+#include "outer_geometry.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
 #include "pages/link_list_page.h"
@@ -39,7 +40,7 @@ void TF_CALENDARIO::guard(const std::function<void()> &action)
 }
 
 TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
-    : QMainWindow(parent), env_(std::move(environment))
+    : QMainWindow(parent), env_(std::move(environment)), geometry_(new OuterGeometry(*this))
 {
     setObjectName(QStringLiteral("F_CALENDARIO"));
     setWindowTitle(QStringLiteral("F_CALENDARIO - V: 18/10/2021"));
@@ -216,8 +217,8 @@ void TF_CALENDARIO::applyTextFont()
 
 void TF_CALENDARIO::setWindowGeometry(const StoredGeometry &geometry)
 {
-    setOuterGeometry(QRect(geometry.left, geometry.top, geometry.width, geometry.height));
-    keepOnScreen();
+    geometry_->setOuter(QRect(geometry.left, geometry.top, geometry.width, geometry.height));
+    geometry_->keepOnScreen();
 }
 
 void TF_CALENDARIO::setNormalState()
@@ -373,7 +374,7 @@ void TF_CALENDARIO::sessionEnding()
 void TF_CALENDARIO::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    followFrameExtent();
+    geometry_->follow();
     if (!isMinimized())
         runFirstDisplay();
 }
@@ -382,7 +383,7 @@ void TF_CALENDARIO::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) {
-        followFrameExtent();
+        geometry_->follow();
         runFirstDisplay();
     }
 }
@@ -393,9 +394,9 @@ void TF_CALENDARIO::runFirstDisplay()
         return;
     firstDisplayQueued_ = true;
     // After the window system has placed the window, so the frame is known.
-    watchFrameExtent();
+    geometry_->watch();
     QTimer::singleShot(0, this, [this] {
-        followFrameExtent();
+        geometry_->follow();
         firstDisplayDone_ = true;
         PC_GERAL->setDisplayed(true);
         PC_GERAL->runActiveShowAction();
@@ -409,215 +410,62 @@ void TF_CALENDARIO::runFirstDisplay()
 // client of the outer size, and its frame would otherwise be counted again.
 int TF_CALENDARIO::windowTop() const
 {
-    return outerGeometry().top();
+    return geometry_->outer().top();
 }
 
 int TF_CALENDARIO::windowLeft() const
 {
-    return outerGeometry().left();
+    return geometry_->outer().left();
 }
 
 int TF_CALENDARIO::windowWidth() const
 {
-    return outerGeometry().width();
+    return geometry_->outer().width();
 }
 
 int TF_CALENDARIO::windowHeight() const
 {
-    return outerGeometry().height();
+    return geometry_->outer().height();
 }
 
 void TF_CALENDARIO::setWindowTop(int top)
 {
-    QRect outer = outerGeometry();
+    QRect outer = geometry_->outer();
     outer.moveTop(top);
-    setOuterGeometry(outer);
+    geometry_->setOuter(outer);
 }
 
 void TF_CALENDARIO::setWindowLeft(int left)
 {
-    QRect outer = outerGeometry();
+    QRect outer = geometry_->outer();
     outer.moveLeft(left);
-    setOuterGeometry(outer);
+    geometry_->setOuter(outer);
 }
 
 void TF_CALENDARIO::setWindowWidth(int width)
 {
-    QRect outer = outerGeometry();
+    QRect outer = geometry_->outer();
     outer.setWidth(width);
-    setOuterGeometry(outer);
+    geometry_->setOuter(outer);
 }
 
 void TF_CALENDARIO::setWindowHeight(int height)
 {
-    QRect outer = outerGeometry();
+    QRect outer = geometry_->outer();
     outer.setHeight(height);
-    setOuterGeometry(outer);
-}
-
-namespace {
-
-QMargins frameExtent(const QWidget &window)
-{
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
-
-// The screen a window with this outer geometry lands on: the one it covers most,
-// else the primary screen.
-const QScreen *landingScreen(const QRect &outer)
-{
-    const QScreen *best = nullptr;
-    qint64 bestArea = 0;
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        const QRect common = screen->geometry().intersected(outer);
-        const qint64 area = qint64(common.width()) * common.height();
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best ? best : QGuiApplication::primaryScreen();
-}
-
-// No larger than the available area of the screen the window lands on (a huge
-// stored size would take the program down with it); a side that had to shrink
-// is also kept within that area.
-QRect fitToScreen(const QRect &outer)
-{
-    QRect fitted(outer.topLeft(), outer.size().expandedTo(QSize(1, 1)));
-    const QScreen *screen = landingScreen(fitted);
-    if (!screen)
-        return fitted;
-    const QRect area = screen->availableGeometry();
-    if (fitted.width() > area.width()) {
-        fitted.setWidth(area.width());
-        fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
-    }
-    if (fitted.height() > area.height()) {
-        fitted.setHeight(area.height());
-        fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
-    }
-    return fitted;
-}
-
-constexpr Qt::WindowStates kFilling = Qt::WindowMaximized | Qt::WindowFullScreen;
-// How many times the outer geometry is applied again while the frame settles.
-constexpr int kSettleAttempts = 8;
-
-} // namespace
-
-QRect TF_CALENDARIO::outerGeometry() const
-{
-    if (!displayed_)
-        return intendedOuter_;
-    if (windowState() & kFilling) {
-        // The frame as it fills the screen: the widget's frame extent can still be
-        // the one from before, which reaches past the screen's edges.
-        QMargins frame = frameExtent(*this);
-        if (const QWindow *handle = windowHandle())
-            frame = handle->frameMargins();
-        QRect outer = geometry().marginsAdded(frame);
-        if (const QScreen *screen = landingScreen(outer))
-            outer = outer.intersected(screen->geometry());
-        return outer;
-    }
-    return frameGeometry();
-}
-
-// The place is the frame's: the window manager puts the frame's corner there. The
-// size is the frame's too, which needs the frame's extent; a window manager tells it
-// only once it has framed the window, and tells it again when the window leaves
-// maximized, so until the frame matches the size is applied again.
-void TF_CALENDARIO::setOuterGeometry(const QRect &requested)
-{
-    const QRect outer = fitToScreen(requested);
-    intendedOuter_ = outer;
-    const bool leavesFilling = (windowState() & kFilling) != 0;
-    if (leavesFilling)
-        setWindowState(windowState() & ~kFilling);
-    QMargins frame = frameExtent(*this);
-    if (leavesFilling && normalFrame_)
-        frame = *normalFrame_;
-    // Settled before moving: the move and resize events follow the frame at once.
-    const bool settles = !displayed_ || frame.isNull() || leavesFilling;
-    pendingOuter_ = settles ? std::optional<QRect>(outer) : std::nullopt;
-    lastSettledFrom_ = QRect();
-    settleAttempts_ = 0;
-    // The window manager restores the size from before maximizing in its own
-    // time, possibly after this size: hold the size for the whole watch.
-    holdUntilWatchEnds_ = leavesFilling;
-    move(outer.topLeft());
-    resize(outer.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
-    if (settles) {
-        lastSettledFrom_ = frameGeometry();
-        if (displayed_)
-            watchFrameExtent();
-    }
-}
-
-void TF_CALENDARIO::followFrameExtent()
-{
-    if (isVisible() && !isMinimized())
-        displayed_ = true;
-    const QMargins frame = frameExtent(*this);
-    if (!displayed_ || frame.isNull() || (windowState() & (kFilling | Qt::WindowMinimized)))
-        return;
-    if (!pendingOuter_) {
-        normalFrame_ = frame;
-        return;
-    }
-    const QRect now = frameGeometry();
-    if (now == *pendingOuter_) {
-        normalFrame_ = frame;
-        if (!holdUntilWatchEnds_)
-            pendingOuter_.reset();
-        return;
-    }
-    // Applied again only when the window manager changed something since, and a
-    // few times at most, so a window manager that will not agree is not fought.
-    if (now == lastSettledFrom_ || settleAttempts_ >= kSettleAttempts)
-        return;
-    ++settleAttempts_;
-    lastSettledFrom_ = now;
-    move(pendingOuter_->topLeft());
-    resize(pendingOuter_->size().shrunkBy(frame).expandedTo(QSize(1, 1)));
-}
-
-// No event says when the window manager has framed the window (or reframed it
-// after maximized), so look for the frame for a short while.
-void TF_CALENDARIO::watchFrameExtent()
-{
-    frameWatchDeadline_ = QDeadlineTimer(2000);
-    if (frameWatch_)
-        return;
-    frameWatch_ = new QTimer(this);
-    frameWatch_->setInterval(20);
-    connect(frameWatch_, &QTimer::timeout, this, [this] {
-        followFrameExtent();
-        if (!pendingOuter_ || frameWatchDeadline_.hasExpired()) {
-            pendingOuter_.reset();
-            holdUntilWatchEnds_ = false;
-            frameWatch_->deleteLater();
-            frameWatch_ = nullptr;
-        }
-    });
-    frameWatch_->start();
+    geometry_->setOuter(outer);
 }
 
 void TF_CALENDARIO::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    followFrameExtent();
+    geometry_->follow();
 }
 
 void TF_CALENDARIO::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    followFrameExtent();
+    geometry_->follow();
 }
 
 void TF_CALENDARIO::setPositionKnown(bool known)
@@ -633,27 +481,6 @@ QSize TF_CALENDARIO::wholeControlsSize() const
     const int width = Panel5->childrenRect().right() + 1;
     const int height = MainMenu1->sizeHint().height() + Panel5->height() + StatusBar1->height();
     return {width, height};
-}
-
-// A window stored on a screen that is gone would be out of reach: bring it back
-// onto the primary screen, keeping its size where it fits.
-void TF_CALENDARIO::keepOnScreen()
-{
-    const QRect frame = outerGeometry();
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        if (screen->availableGeometry().intersects(frame))
-            return;
-    }
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
-    const QRect area = primary->availableGeometry();
-    const int width = std::min(frame.width(), area.width());
-    const int height = std::min(frame.height(), area.height());
-    const int left = std::clamp(frame.left(), area.left(), area.right() - width + 1);
-    const int top = std::clamp(frame.top(), area.top(), area.bottom() - height + 1);
-    setOuterGeometry(QRect(left, top, width, height));
 }
 
 } // namespace calend

@@ -9,10 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <QDeadlineTimer>
 #include <QMainWindow>
-#include <QMargins>
-#include <QRect>
 #include <vector>
 
 class QAction;
@@ -20,7 +17,6 @@ class QFrame;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class QTimer;
 class QToolButton;
 
 namespace calend {
@@ -30,6 +26,7 @@ class PageWidget;
 class CalendarPage;
 class LinkListPage;
 class NotesPage;
+class OuterGeometry;
 class PageControl;
 class ParametersPage;
 class SystemPage;
@@ -137,15 +134,11 @@ private:
     void guard(const std::function<void()> &action);
 
     void runFirstDisplay();
-    void keepOnScreen();
-    QRect outerGeometry() const;
-    void setOuterGeometry(const QRect &requested);
-    void followFrameExtent();
-    void watchFrameExtent();
     QSize wholeControlsSize() const;
 
     Environment env_;
     SettingsStore settings_;
+    OuterGeometry *geometry_;
 
     QFrame *Panel5 = nullptr;
     QToolButton *BU_MENOS = nullptr;
@@ -182,19 +175,6 @@ private:
     QString lastCloseError_;
     bool firstDisplayDone_ = false;
     bool firstDisplayQueued_ = false;
-    // The outer geometry asked for before the window manager told the frame's
-    // extent; applied again once it is known.
-    std::optional<QRect> pendingOuter_;
-    int settleAttempts_ = 0;
-    QRect lastSettledFrom_;
-    bool holdUntilWatchEnds_ = false;
-    QTimer *frameWatch_ = nullptr;
-    QDeadlineTimer frameWatchDeadline_;
-    // The outer geometry last asked for: what the window reports until it is displayed.
-    QRect intendedOuter_;
-    bool displayed_ = false;
-    // The frame's extent last seen in the normal state, for leaving maximized.
-    std::optional<QMargins> normalFrame_;
     bool positionKnown_ = true;
 };
 

@@ -5,6 +5,7 @@
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
 #include "system/shell_open.h"
+#include "outer_geometry.h"
 #include "U_CALENDARIO.h"
 #include "widgets/design_colours.h"
 #include "widgets/glyphs.h"
@@ -115,7 +116,7 @@ void TF_CALENDARIO::BU_MAISClick()
         return;
     }
     const SizeStep size = kEnlargeSteps[std::max(0, PASSO_TAMANHO)];
-    setOuterGeometry(QRect(windowLeft(), windowTop(), size.width, size.height));
+    geometry_->setOuter(QRect(windowLeft(), windowTop(), size.width, size.height));
     PASSO_TAMANHO = std::max(0, PASSO_TAMANHO) + 1;
 }
 
@@ -124,7 +125,7 @@ void TF_CALENDARIO::BU_MENOSClick()
     GRA_SISTEMA();
     TS_CALEND->setAttached(false);
     // The place just stored, so the strip stays where the window was.
-    setOuterGeometry(
+    geometry_->setOuter(
         QRect(settings_.savedLeft(), settings_.savedTop(), kCompactStrip.width, kCompactStrip.height));
     PASSO_TAMANHO = 0;
 }
