@@ -149,7 +149,7 @@ void checkSame(const CellTable &a, const CellTable &b)
     check(a.currentCol() == b.currentCol() && a.currentRow() == b.currentRow(), "current cell");
     const int rows = std::max(a.storedRowCount(), b.storedRowCount());
     for (int row = 0; row < rows; ++row) {
-        const int cols = static_cast<int>(std::max(a.storedCells(row).size(), b.storedCells(row).size()));
+        const int cols = std::max(a.storedCellCount(row), b.storedCellCount(row));
         for (int col = 0; col < cols; ++col)
             check(a.cell(col, row) == b.cell(col, row), "cells, hidden ones included");
     }
@@ -164,7 +164,8 @@ void checkInvariants(const CellTable &grid)
     check(grid.currentRow() >= 0 && grid.currentRow() < grid.rowCount(), "current row");
     std::size_t text = 0;
     for (int row = 0; row < grid.storedRowCount(); ++row) {
-        for (const std::string &cell : grid.storedCells(row)) {
+        for (int col = 0; col < grid.storedCellCount(row); ++col) {
+            const std::string_view cell = grid.cell(col, row);
             text += cell.size();
             check(calend::isCellText(cell), "only text setCell keeps as it is");
         }
@@ -223,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CellTable grid = usedGrid();
     bool ok = true;
     try {
-        calend::parseTable(grid, bytes);
+        calend::parseTable(grid, std::string(bytes));
     } catch (const calend::IoError &error) {
         check(error.code() == calend::kInvalidNumericInput, "only bad counts fail");
         ok = false;

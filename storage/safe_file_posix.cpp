@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -86,6 +87,21 @@ std::int64_t modifiedNs(const struct stat &info)
 FileStamp stampFor(const struct stat &info, std::string_view bytes)
 {
     return {modifiedNs(info), bytes.size(), contentHash(bytes)};
+}
+
+// The hash of a large file's bytes is taken on another thread while the disk writes
+// them: it costs about as much as the write itself.
+std::future<std::uint64_t> hashMeanwhile(std::string_view bytes)
+{
+    constexpr std::size_t kWorthAThread = 1 << 20;
+    if (bytes.size() >= kWorthAThread) {
+        try {
+            return std::async(std::launch::async, [bytes] { return contentHash(bytes); });
+        } catch (const std::system_error &) {
+            // No thread to be had: the hash is taken when asked for.
+        }
+    }
+    return std::async(std::launch::deferred, [bytes] { return contentHash(bytes); });
 }
 
 fs::path folderOf(const fs::path &file)
@@ -381,6 +397,7 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
     if (modeOf && ::fchmod(fd, modeOf->st_mode & 0777) != 0)
         fail(FileStage::Create, errno);
 
+    std::future<std::uint64_t> hash = hashMeanwhile(bytes);
     if (const int error = writeAll(fd, bytes); error != 0)
         fail(FileStage::Write, error);
     struct stat written
@@ -391,7 +408,7 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
         fail(FileStage::Create, errno);
     temp.kept = true;
     syncFolder(folderOf(target));
-    return stampFor(written, bytes);
+    return {modifiedNs(written), bytes.size(), hash.get()};
 }
 
 } // namespace

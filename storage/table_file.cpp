@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace calend {
 
@@ -79,13 +78,10 @@ class TableReader
 {
 public:
     explicit TableReader(std::string_view bytes)
-        : data_(withoutByteOrderMark(bytes.substr(0, bytes.find(kEndOfFileByte)))),
-          hasHash_(data_.find('#') != std::string_view::npos)
+        : data_(withoutByteOrderMark(bytes.substr(0, bytes.find(kEndOfFileByte))))
     {}
 
     bool atEnd() const { return pos_ >= data_.size(); }
-    // Most files hold no "#" at all, which spares a search in every line.
-    bool mayHoldHashes() const { return hasHash_; }
 
     // The next count, which is 0 at the end of the data; then skips the rest of its line.
     std::optional<std::int32_t> readCount()
@@ -132,7 +128,6 @@ private:
     }
 
     std::string_view data_;
-    bool hasHash_;
     std::size_t pos_ = 0;
 };
 
@@ -151,24 +146,30 @@ std::string_view withHashesAsSeparators(std::string_view line, std::string &scra
     return scratch;
 }
 
-// The first `fields.size()` fields SEPARA_CAMPOS gives for the line, as views into it:
-// the same split without copying the fields. None holds a separator byte.
-void splitLine(std::string_view line, std::vector<std::string_view> &fields)
+// The first `cols` fields SEPARA_CAMPOS gives for the line: the bytes of the line that
+// hold them (each followed by its separator, the last one's perhaps missing) and their
+// count. A line of blanks holds no field.
+struct LineFields
 {
-    std::fill(fields.begin(), fields.end(), std::string_view());
-    if (trimBlanks(line).empty())
-        return;
-    const char mark = kSeparatorByte;
-    for (std::string_view &field : fields) {
-        const void *found = std::memchr(line.data(), mark, line.size());
-        if (found == nullptr) {
-            field = line;
-            return;
-        }
-        const auto length = static_cast<std::size_t>(static_cast<const char *>(found) - line.data());
-        field = line.substr(0, length);
-        line.remove_prefix(length + 1);
+    std::string_view bytes;
+    int count = 0;
+};
+
+LineFields shownFields(std::string_view line, int cols)
+{
+    // Most lines start with a visible character, which spares the blank check.
+    if (line.empty() || (static_cast<unsigned char>(line.front()) <= 32 && trimBlanks(line).empty()))
+        return {};
+    const char *begin = line.data();
+    const char *end = begin + line.size();
+    const char *at = begin;
+    int count = 0;
+    while (count < cols && at < end) {
+        ++count;
+        const void *found = std::memchr(at, kSeparatorByte, static_cast<std::size_t>(end - at));
+        at = found != nullptr ? static_cast<const char *>(found) + 1 : end;
     }
+    return {line.substr(0, static_cast<std::size_t>(at - begin)), count};
 }
 
 } // namespace
@@ -198,20 +199,17 @@ std::string formatTable(const CellTable &grid)
     bytes += rows;
     bytes += "\r\n";
     for (int row = 0; row < grid.rowCount(); ++row) {
-        const std::span<const std::string> cells = grid.storedCells(row);
-        for (std::size_t col = 0; col < colCount; ++col) {
-            if (col < cells.size())
-                bytes += cells[col];
-            bytes += separator;
-        }
+        grid.appendRowLine(row, bytes);
         bytes += "\r\n";
     }
     return bytes;
 }
 
-void parseTable(CellTable &grid, std::string_view bytes)
+void parseTable(CellTable &grid, std::string bytes)
 {
-    TableReader reader(bytes);
+    // Rows keep pointing into these bytes: a load copies no cell.
+    const CellTable::SharedText shared(grid, std::move(bytes));
+    TableReader reader(shared.text());
     // Both counts are checked before anything is set, so absurd sizes leave the grid alone.
     const std::optional<std::int32_t> cols = reader.readCount();
     const std::optional<std::int32_t> rows = reader.readCount();
@@ -229,23 +227,23 @@ void parseTable(CellTable &grid, std::string_view bytes)
         throwInvalidNumber();
     grid.setRowCount(*rows);
 
-    std::vector<std::string_view> fields(static_cast<std::size_t>(grid.colCount()));
     std::string crScratch;
     std::string hashScratch;
     int row = 0;
     for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
-        std::string_view line = reader.readLine(crScratch);
-        if (reader.mayHoldHashes())
-            line = withHashesAsSeparators(line, hashScratch);
-        splitLine(line, fields);
-        grid.setRowCells(row, fields);
+        const std::string_view line = reader.readLine(crScratch);
+        LineFields fields = shownFields(line, grid.colCount());
+        // Only a line without separators can be one of "#"s; the search is spared in others.
+        if (fields.count == 1 && fields.bytes.back() != kSeparatorByte &&
+            line.find('#') != std::string_view::npos)
+            fields = shownFields(withHashesAsSeparators(line, hashScratch), grid.colCount());
+        grid.setRowFields(row, fields.bytes, fields.count);
     }
     if (row < grid.rowCount()) {
         // Rows past the end of the data read as empty lines; only stored rows can hold text.
-        std::fill(fields.begin(), fields.end(), std::string_view());
         const int lastStored = std::min(grid.rowCount(), grid.storedRowCount());
         for (int emptyRow = row; emptyRow < lastStored; ++emptyRow)
-            grid.setRowCells(emptyRow, fields);
+            grid.setRowFields(emptyRow, {}, 0);
     }
 }
 

@@ -29,7 +29,7 @@ Cells shownCells(const CellTable &grid)
     Cells cells;
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col)
-            cells.push_back(grid.cell(col, row));
+            cells.emplace_back(grid.cell(col, row));
     }
     return cells;
 }
