@@ -298,7 +298,7 @@ void BigCell(benchmark::State &state)
 // LER_TABELA of the same file into a grid of its own.
 void SitesPageMillionRows(benchmark::State &state)
 {
-    static calend::bench::SitesWindow window;
+    calend::bench::SitesWindow window;
     window.writeSites(calend::kMaxTableRows - 1); // and the heading row
     window.show();
     calend::CellTable bare(2, 2, 1);

@@ -5,9 +5,13 @@
 #include "text_routines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace calend {
 
@@ -73,21 +77,46 @@ std::string_view withoutByteOrderMark(std::string_view bytes)
     return bytes;
 }
 
-// Walks the bytes of a table file, which end at the first Ctrl-Z.
+// The first CR or Ctrl-Z in [at, end), or null: the two bytes a line of a table file
+// needs care for. One look at each byte, sixteen at a time where the processor can.
+const char *firstCrOrEnd(const char *at, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i endOfFile = _mm_set1_epi8(kEndOfFileByte);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const auto found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, endOfFile))));
+        if (found != 0)
+            return at + std::countr_zero(found);
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at == '\r' || *at == kEndOfFileByte)
+            return at;
+    }
+    return nullptr;
+}
+
+// Walks the bytes of a table file, which end at the first Ctrl-Z. The Ctrl-Z is found
+// on the way, in the line or count that holds it, which spares a search of the whole file.
 class TableReader
 {
 public:
-    explicit TableReader(std::string_view bytes)
-        : data_(withoutByteOrderMark(bytes.substr(0, bytes.find(kEndOfFileByte))))
-    {}
+    explicit TableReader(std::string_view bytes) : data_(withoutByteOrderMark(bytes)) {}
 
     bool atEnd() const { return pos_ >= data_.size(); }
 
     // The next count, which is 0 at the end of the data; then skips the rest of its line.
     std::optional<std::int32_t> readCount()
     {
-        while (!atEnd() && isBlank(data_[pos_]))
-            ++pos_;
+        while (!atEnd() && isBlank(data_[pos_])) {
+            if (data_[pos_] == kEndOfFileByte)
+                endAt(pos_);
+            else
+                ++pos_;
+        }
         if (atEnd())
             return 0;
         const std::size_t start = pos_;
@@ -101,6 +130,7 @@ public:
     // The next line without its CR bytes; `scratch` holds it when CRs had to be taken out.
     std::string_view readLine(std::string &scratch)
     {
+        const std::size_t start = pos_;
         std::string_view line = data_.substr(pos_);
         const void *lf = std::memchr(line.data(), '\n', line.size());
         if (lf != nullptr)
@@ -109,6 +139,15 @@ public:
 
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        const char *lineEnd = line.data() + line.size();
+        const char *special = firstCrOrEnd(line.data(), lineEnd);
+        if (special == nullptr)
+            return line;
+        if (const void *stop =
+                std::memchr(special, kEndOfFileByte, static_cast<std::size_t>(lineEnd - special))) {
+            line = line.substr(0, static_cast<std::size_t>(static_cast<const char *>(stop) - line.data()));
+            endAt(start + line.size());
+        }
         if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
             scratch.clear();
             for (char c : line) {
@@ -124,7 +163,18 @@ private:
     void skipLine()
     {
         const std::size_t lf = data_.find('\n', pos_);
-        pos_ = lf == std::string_view::npos ? data_.size() : lf + 1;
+        const std::size_t lineEnd = lf == std::string_view::npos ? data_.size() : lf;
+        const std::size_t stop = data_.substr(0, lineEnd).find(kEndOfFileByte, pos_);
+        if (stop != std::string_view::npos)
+            endAt(stop);
+        pos_ = lf == std::string_view::npos || stop != std::string_view::npos ? data_.size() : lf + 1;
+    }
+
+    // The data ends here, at a Ctrl-Z.
+    void endAt(std::size_t end)
+    {
+        data_ = data_.substr(0, end);
+        pos_ = std::min(pos_, end);
     }
 
     std::string_view data_;
