@@ -77,6 +77,14 @@ std::string_view withoutByteOrderMark(std::string_view bytes)
     return bytes;
 }
 
+// The first fields of a line: the bytes of the line that hold them (each followed by its
+// separator, the last one's perhaps missing) and their count.
+struct LineFields
+{
+    std::string_view bytes;
+    int count = 0;
+};
+
 // The first CR or Ctrl-Z in [at, end), or null: the two bytes a line of a table file
 // needs care for. One look at each byte, sixteen at a time where the processor can.
 const char *firstCrOrEnd(const char *at, const char *end)
@@ -125,6 +133,77 @@ public:
         const std::string_view token = data_.substr(start, pos_ - start);
         skipLine();
         return parseCount(token);
+    }
+
+    // The plain case of a line, in one pass over its bytes: the first `cols` fields of the
+    // next line when it ends in LF or CR LF (or the data ends) and holds no other CR, no
+    // Ctrl-Z and no "#" standing for separators. Otherwise false, with nothing read: the
+    // line needs readLine.
+    bool readPlainFields(int cols, LineFields &fields)
+    {
+        const char *begin = data_.data() + pos_;
+        const char *end = data_.data() + data_.size();
+        const char *at = begin;
+        const char *control = nullptr; // the first LF, CR or Ctrl-Z
+        const char *fieldsEnd = begin;
+        int separators = 0;
+#ifdef __SSE2__
+        const __m128i separator = _mm_set1_epi8(kSeparatorByte);
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i endOfFile = _mm_set1_epi8(kEndOfFileByte);
+        for (; end - at >= 16; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            auto separatorBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separator)));
+            const auto controlBits = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, endOfFile)))));
+            if (controlBits != 0)
+                separatorBits &= (controlBits & (~controlBits + 1)) - 1; // those before the control byte
+            for (; separatorBits != 0 && separators < cols; separatorBits &= separatorBits - 1) {
+                ++separators;
+                fieldsEnd = at + std::countr_zero(separatorBits) + 1;
+            }
+            if (controlBits != 0) {
+                control = at + std::countr_zero(controlBits);
+                break;
+            }
+        }
+#endif
+        for (; control == nullptr && at < end; ++at) {
+            const char c = *at;
+            if (c == '\n' || c == '\r' || c == kEndOfFileByte)
+                control = at;
+            else if (c == kSeparatorByte && separators < cols)
+                fieldsEnd = at + (++separators, 1);
+        }
+
+        const char *lineEnd = end;
+        std::size_t next = data_.size();
+        if (control != nullptr) {
+            if (*control == '\n')
+                next = static_cast<std::size_t>(control + 1 - data_.data());
+            else if (*control == '\r' && control + 1 < end && control[1] == '\n')
+                next = static_cast<std::size_t>(control + 2 - data_.data());
+            else
+                return false;
+            lineEnd = control;
+        }
+        const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));
+        int count = separators;
+        if (separators < cols && fieldsEnd < lineEnd) {
+            ++count; // the last field, without its separator
+            fieldsEnd = lineEnd;
+        }
+        // Only a line without separators can be one of "#"s.
+        if (separators == 0 && line.find('#') != std::string_view::npos)
+            return false;
+        if (line.empty() || (static_cast<unsigned char>(line.front()) <= 32 && trimBlanks(line).empty()))
+            fields = {};
+        else
+            fields = {std::string_view(begin, static_cast<std::size_t>(fieldsEnd - begin)), count};
+        pos_ = next;
+        return true;
     }
 
     // The next line without its CR bytes; `scratch` holds it when CRs had to be taken out.
@@ -196,15 +275,8 @@ std::string_view withHashesAsSeparators(std::string_view line, std::string &scra
     return scratch;
 }
 
-// The first `cols` fields SEPARA_CAMPOS gives for the line: the bytes of the line that
-// hold them (each followed by its separator, the last one's perhaps missing) and their
-// count. A line of blanks holds no field.
-struct LineFields
-{
-    std::string_view bytes;
-    int count = 0;
-};
-
+// The first `cols` fields SEPARA_CAMPOS gives for the line: the bytes that hold them
+// and their count. A line of blanks holds no field.
 LineFields shownFields(std::string_view line, int cols)
 {
     // Most lines start with a visible character, which spares the blank check.
@@ -281,12 +353,11 @@ void parseTable(CellTable &grid, std::string bytes)
     std::string hashScratch;
     int row = 0;
     for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
-        const std::string_view line = reader.readLine(crScratch);
-        LineFields fields = shownFields(line, grid.colCount());
-        // Only a line without separators can be one of "#"s; the search is spared in others.
-        if (fields.count == 1 && fields.bytes.back() != kSeparatorByte &&
-            line.find('#') != std::string_view::npos)
+        LineFields fields;
+        if (!reader.readPlainFields(grid.colCount(), fields)) {
+            const std::string_view line = reader.readLine(crScratch);
             fields = shownFields(withHashesAsSeparators(line, hashScratch), grid.colCount());
+        }
         grid.setRowFields(row, fields.bytes, fields.count);
     }
     if (row < grid.rowCount()) {
