@@ -5,6 +5,7 @@
 #include "app/U_CALENDARIO.h"
 #include "pages/link_list_page.h"
 #include "system/shell_open.h"
+#include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 
 #include <filesystem>
@@ -56,6 +57,9 @@ public:
         QCoreApplication::processEvents();
         page_ = window_->findChild<LinkListPage *>(QStringLiteral("TS_SITE"));
         grid_ = window_->findChild<StringGrid *>(QStringLiteral("GRID_SITES"));
+        // The sites page in front, so its grid paints.
+        window_->findChild<PageControl *>(QStringLiteral("PC_GERAL"))->setActivePage(page_);
+        QCoreApplication::processEvents();
     }
 
     std::filesystem::path folder() const { return std::filesystem::path(dir_.path().toStdString()); }

@@ -370,7 +370,8 @@ void parseTable(CellTable &grid, std::string bytes)
 
 void GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
 {
-    replaceFileContents(file, formatTable(grid));
+    // The program keeps no stamp of a saved table, so none is taken.
+    replaceFileContentsUnstamped(file, formatTable(grid));
 }
 
 void LER_TABELA(CellTable &grid, const std::filesystem::path &file)
