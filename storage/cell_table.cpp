@@ -305,6 +305,27 @@ void CellTable::appendRowLine(int row, std::string &out) const
     out.append(bytes, static_cast<std::size_t>(at - bytes));
 }
 
+void CellTable::appendRowLines(std::string &out) const
+{
+    const auto cols = static_cast<std::size_t>(colCount_);
+    const auto shown = static_cast<std::size_t>(rowCount_);
+    const std::size_t stored = std::min(rows_.size(), shown);
+    std::size_t row = 0;
+    for (auto ref = rows_.begin(); row < stored; ++ref, ++row) {
+        // The common row holds exactly the shown cells, each ended: its bytes are the line.
+        if (ref->cells == cols) {
+            out.append(rowBytes(*ref), ref->size);
+        } else {
+            appendRowLine(static_cast<int>(row), out);
+        }
+        out += "\r\n";
+    }
+    for (; row < shown; ++row) {
+        out.append(cols, kSeparatorByte);
+        out += "\r\n";
+    }
+}
+
 std::string CellTable::rowText(int row) const
 {
     std::string text;

@@ -105,6 +105,9 @@ public:
     // Appends the shown cells of a row, each followed by the separator byte (a line of
     // a table file without its CR LF): the writer's path.
     void appendRowLine(int row, std::string &out) const;
+    // Every shown row as appendRowLine gives it, each followed by CR LF: the body of a
+    // table file, in one walk over the rows.
+    void appendRowLines(std::string &out) const;
 
     // Each shown column's text followed by CR LF.
     std::string rowText(int row) const;

@@ -320,10 +320,7 @@ std::string formatTable(const CellTable &grid)
     bytes += "\r\n";
     bytes += rows;
     bytes += "\r\n";
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        grid.appendRowLine(row, bytes);
-        bytes += "\r\n";
-    }
+    grid.appendRowLines(bytes);
     return bytes;
 }
 
