@@ -1,7 +1,8 @@
 // Table file speed and memory against floors measured in the same run. Each ratio is
 // taken from pairs run back to back (in turn floor first and measured first), so load
 // from other work on the machine falls on both sides; the median of the pairs' ratios
-// is compared with its goal in the summary at the end:
+// is compared with its goal in the summary at the end (the ratio of each side's best
+// time is shown beside it):
 //   - LER_TABELA into a grid that already holds the list, and into a new grid, against
 //     reading the file and splitting it into lines and cells;
 //   - GRA_TABELA against a bare write just as durable (write, flush to disk, rename,
@@ -183,6 +184,9 @@ void pairedRatio(benchmark::State &state, const std::function<void()> &floor,
     state.counters["floor_ms"] = median(floors) * 1e3;
     state.counters["measured_ms"] = median(measures) * 1e3;
     state.counters["ratio"] = median(ratios);
+    // The best of each side: what the work costs when nothing else gets in its way.
+    state.counters["best_ratio"] =
+        *std::min_element(measures.begin(), measures.end()) / *std::min_element(floors.begin(), floors.end());
     state.counters["goal"] = goal;
 }
 
@@ -317,13 +321,15 @@ public:
         for (const Run &run : runs) {
             const auto ratio = run.counters.find("ratio");
             const auto goal = run.counters.find("goal");
+            const auto best = run.counters.find("best_ratio");
             if (ratio != run.counters.end() && goal != run.counters.end())
-                lines_.push_back({run.run_name.function_name, ratio->second.value, goal->second.value});
+                lines_.push_back({run.run_name.function_name, ratio->second.value, goal->second.value,
+                                  best != run.counters.end() ? best->second.value : 0});
             const auto paint = run.counters.find("paint_s");
             const auto paintGoal = run.counters.find("paint_goal_s");
             if (paint != run.counters.end() && paintGoal != run.counters.end())
                 lines_.push_back({run.run_name.function_name + " first paint (s)", paint->second.value,
-                                  paintGoal->second.value});
+                                  paintGoal->second.value, 0});
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -335,8 +341,11 @@ public:
         for (const Line &line : lines_) {
             const bool met = line.value <= line.goal;
             over += met ? 0 : 1;
-            std::printf("%-40s %6.2f (goal %.2f) %s\n", line.name.c_str(), line.value, line.goal,
+            std::printf("%-40s %6.2f (goal %.2f) %-4s", line.name.c_str(), line.value, line.goal,
                         met ? "ok" : "OVER");
+            if (line.best > 0)
+                std::printf("  best of each side %.2f", line.best);
+            std::printf("\n");
         }
         std::printf("goals: %zu met, %d over\n", lines_.size() - static_cast<std::size_t>(over), over);
     }
@@ -347,6 +356,7 @@ private:
         std::string name;
         double value;
         double goal;
+        double best; // ratio of the best times, for pairs
     };
     std::vector<Line> lines_;
 };
