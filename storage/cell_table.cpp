@@ -23,7 +23,7 @@ constexpr std::uint32_t kLastCellOpen = 0x4000'0000;
 constexpr std::uint32_t kCellCountMask = kLastCellOpen - 1;
 // Rows longer than this keep where their cells end, so reading a cell never searches
 // far (a single cell of 100 MB is read at once).
-constexpr std::size_t kIndexedRowSize = 64 * 1024;
+constexpr std::size_t kIndexedRowSize = std::size_t{64} * 1024;
 
 void checkCellIndex(int col, int row)
 {

@@ -38,9 +38,9 @@ std::string_view at(const CellTable &settings, CellAddress cell)
     return settings.cell(cell.col, cell.row);
 }
 
-void put(CellTable &settings, CellAddress cell, std::string text)
+void put(CellTable &settings, CellAddress cell, std::string_view text)
 {
-    settings.setCell(cell.col, cell.row, std::move(text));
+    settings.setCell(cell.col, cell.row, text);
 }
 
 bool endsWithSeparator(const std::string &folder)

@@ -354,18 +354,21 @@ void TestCellTable::setRowFields_data()
     QTest::addColumn<Cells>("expected");
 
     // A grid of 3 columns whose row 1 holds "old" in its shown cells.
+    const std::string ended = "a" + S + "b" + S + "c" + S;
+    const std::string open = ended.substr(0, ended.size() - 1);
+    const std::string fewer = "a" + S;
+    const std::string empty = S + S;
+    const std::string between = "a" + S + S + "c";
     for (const bool hidden : {false, true}) {
         const std::string h = hidden ? "hidden" : "";
         const char *tag = hidden ? ", hidden cell kept" : "";
-        QTest::addRow("each field ended%s", tag)
-            << "a" + S + "b" + S + "c" + S << 3 << hidden << Cells{"a", "b", "c", "", h};
-        QTest::addRow("last field open%s", tag)
-            << "a" + S + "b" + S + "c" << 3 << hidden << Cells{"a", "b", "c", "", h};
-        QTest::addRow("fewer fields%s", tag) << "a" + S << 1 << hidden << Cells{"a", "", "", "", h};
+        QTest::addRow("each field ended%s", tag) << ended << 3 << hidden << Cells{"a", "b", "c", "", h};
+        QTest::addRow("last field open%s", tag) << open << 3 << hidden << Cells{"a", "b", "c", "", h};
+        QTest::addRow("fewer fields%s", tag) << fewer << 1 << hidden << Cells{"a", "", "", "", h};
         QTest::addRow("no fields%s", tag) << std::string() << 0 << hidden << Cells{"", "", "", "", h};
-        QTest::addRow("empty fields%s", tag) << S + S << 2 << hidden << Cells{"", "", "", "", h};
+        QTest::addRow("empty fields%s", tag) << empty << 2 << hidden << Cells{"", "", "", "", h};
         QTest::addRow("empty field in between%s", tag)
-            << "a" + S + S + "c" << 3 << hidden << Cells{"a", "", "c", "", h};
+            << between << 3 << hidden << Cells{"a", "", "c", "", h};
     }
 }
 
