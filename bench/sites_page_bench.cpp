@@ -1,116 +1,114 @@
-// Showing the sites page with a 100,000-row list (load and display) and saving
-// it, beside the bare table-file read of the same file.
-#include "app/U_CALENDARIO.h"
-#include "pages/link_list_page.h"
+// The sites page at three sizes of list (1,000, 100,000 and 1,000,000 rows): showing it
+// (load and first paint) and the heap the list then holds, adding a row, moving one,
+// and saving, each beside the size of the file.
+#include "sites_fixture.h"
 #include "storage/table_file.h"
-#include "storage/text_routines.h"
-#include "system/shell_open.h"
-#include "widgets/string_grid.h"
 
 #include <benchmark/benchmark.h>
-#include <fstream>
+#include <memory>
 #include <QApplication>
-#include <QTemporaryDir>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace calend;
 
 namespace {
 
-constexpr int kRows = 100'000;
+std::unique_ptr<bench::SitesWindow> window;
 
-struct NoShell : ShellOpener
+std::size_t heapInUse()
 {
-    void open(const QString &) override {}
-};
-
-// About 8 MB: a title and an address per row, as a real list has.
-void writeSitesFile(const std::filesystem::path &file)
-{
-    std::string bytes = "2\r\n" + std::to_string(kRows + 1) + "\r\nT\xEDtulo\xA6Sites\xA6\r\n";
-    for (int row = 0; row < kRows; ++row) {
-        bytes += "Site n\xFAmero " + std::to_string(row) + " da lista de favoritos\xA6";
-        bytes += "https://www.example.com/pasta/pagina-" + std::to_string(row) + ".html\xA6\r\n";
-    }
-    std::ofstream(file, std::ios::binary) << bytes;
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
 }
 
-struct Fixture
+// Heap of the window with a one-row list: what a larger list adds is measured above it.
+std::size_t emptyListHeap()
 {
-    Fixture()
-    {
-        std::filesystem::create_directories(std::filesystem::path(dir.path().toStdString()) / "CALEND");
-        writeSitesFile(sitesFile());
-        Environment env;
-        env.executableFolder = dir.path();
-        env.executablePath = dir.path() + QStringLiteral("/P_CALENDARIO");
-        env.showError = [](QWidget *, const QString &message) {
-            qFatal("%s", qPrintable(message));
-        };
-        env.shell = std::make_shared<NoShell>();
-        env.today = [] {
-            return QDate(2026, 12, 16);
-        };
-        window = std::make_unique<TF_CALENDARIO>(env);
-        window->resize(650, 574);
+    static const std::size_t heap = [] {
+        window->writeSites(1);
         window->show();
-        QCoreApplication::processEvents();
-    }
-    std::filesystem::path sitesFile() const
-    {
-        return std::filesystem::path(dir.path().toStdString()) / "CALEND" / "CALENDARIO_SITES.TXT";
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TF_CALENDARIO> window;
-};
-
-Fixture &fixture()
-{
-    static Fixture instance;
-    return instance;
+        return heapInUse();
+    }();
+    return heap;
 }
 
-void bareRead(benchmark::State &state)
+int entriesOf(const benchmark::State &state)
 {
-    CellTable table(2, 2, 1);
-    for ([[maybe_unused]] auto _ : state)
-        LER_TABELA(table, fixture().sitesFile());
-    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
+    // With its heading row, a list of a million rows holds 999,999 entries.
+    return static_cast<int>(std::min<std::int64_t>(state.range(0), kMaxTableRows - 1));
+}
+
+void showList(benchmark::State &state)
+{
+    emptyListHeap();
+    window->writeSites(entriesOf(state));
+    window->show();
 }
 
 void sitesPageShow(benchmark::State &state)
 {
-    auto &sites = *fixture().window->findChild<LinkListPage *>(QStringLiteral("TS_SITE"));
-    auto &grid = *fixture().window->findChild<StringGrid *>(QStringLiteral("GRID_SITES"));
+    const std::size_t base = emptyListHeap();
+    window->writeSites(entriesOf(state));
+    for ([[maybe_unused]] auto _ : state)
+        window->show();
+    const auto fileSize = static_cast<double>(std::filesystem::file_size(window->sitesFile()));
+    state.counters["file_MB"] = fileSize / 1e6;
+    state.counters["heap_MB"] = static_cast<double>(heapInUse() - base) / 1e6;
+    state.counters["heap_per_file_byte"] = static_cast<double>(heapInUse() - base) / fileSize;
+}
+
+void sitesPageAddRow(benchmark::State &state)
+{
+    showList(state);
     for ([[maybe_unused]] auto _ : state) {
-        sites.showAction();
-        grid.viewport()->repaint();
+        window->page().addRow();
         QCoreApplication::processEvents();
     }
-    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
+}
+
+void sitesPageMoveRow(benchmark::State &state)
+{
+    showList(state);
+    window->page().setCurrentRow(entriesOf(state) / 2);
+    bool down = true;
+    for ([[maybe_unused]] auto _ : state) {
+        if (down)
+            window->page().moveDown();
+        else
+            window->page().moveUp();
+        down = !down;
+        QCoreApplication::processEvents();
+    }
 }
 
 void sitesPageSave(benchmark::State &state)
 {
-    auto &sites = *fixture().window->findChild<LinkListPage *>(QStringLiteral("TS_SITE"));
-    sites.showAction();
+    showList(state);
     for ([[maybe_unused]] auto _ : state)
-        sites.save();
-    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(fixture().sitesFile()));
+        window->page().save();
 }
 
 } // namespace
 
-BENCHMARK(bareRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(sitesPageShow)->Unit(benchmark::kMillisecond);
-BENCHMARK(sitesPageSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(sitesPageShow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(sitesPageAddRow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(sitesPageMoveRow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(sitesPageSave)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    window = std::make_unique<bench::SitesWindow>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    window.reset(); // before the application goes
     return 0;
 }

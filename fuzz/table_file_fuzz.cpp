@@ -5,7 +5,9 @@
 // only text setCell would store unchanged, and a grid that was read writes back and reads
 // back the same. The same bytes also make cell texts for a grid of their own, stored
 // through setCell as typing or pasting would: whatever the writer makes of it reads back
-// to the same cells.
+// to the same cells. Last, the bytes are read as a script of edits, count changes, row
+// texts, clears, row moves and loads, done to a cell table and to a plain reference
+// table alike: both must hold the same cells after every step.
 #include "storage/cell_table.h"
 #include "storage/cell_text.h"
 #include "storage/errors.h"
@@ -117,8 +119,9 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Returns false where the table reader throws "Invalid numeric input".
-bool readSlowly(CellTable &grid, std::string_view bytes)
+// Returns false where the table reader throws "Invalid numeric input". `Grid` is a
+// CellTable or the plain reference table below.
+template <typename Grid> bool readSlowly(Grid &grid, std::string_view bytes)
 {
     SlowReader reader(bytes);
     const std::optional<std::int32_t> cols = reader.count();
@@ -149,7 +152,7 @@ void checkSame(const CellTable &a, const CellTable &b)
     check(a.currentCol() == b.currentCol() && a.currentRow() == b.currentRow(), "current cell");
     const int rows = std::max(a.storedRowCount(), b.storedRowCount());
     for (int row = 0; row < rows; ++row) {
-        const int cols = static_cast<int>(std::max(a.storedCells(row).size(), b.storedCells(row).size()));
+        const int cols = std::max(a.storedCellCount(row), b.storedCellCount(row));
         for (int col = 0; col < cols; ++col)
             check(a.cell(col, row) == b.cell(col, row), "cells, hidden ones included");
     }
@@ -164,7 +167,8 @@ void checkInvariants(const CellTable &grid)
     check(grid.currentRow() >= 0 && grid.currentRow() < grid.rowCount(), "current row");
     std::size_t text = 0;
     for (int row = 0; row < grid.storedRowCount(); ++row) {
-        for (const std::string &cell : grid.storedCells(row)) {
+        for (int col = 0; col < grid.storedCellCount(row); ++col) {
+            const std::string_view cell = grid.cell(col, row);
             text += cell.size();
             check(calend::isCellText(cell), "only text setCell keeps as it is");
         }
@@ -213,17 +217,258 @@ void checkWrittenGridReadsBack(std::string_view bytes)
     }
 }
 
+// The simplest table that keeps the rules of CellTable's cells: a vector of rows of
+// strings, with counts that hide cells and never drop them.
+class ReferenceTable
+{
+public:
+    int colCount() const { return cols_; }
+    int rowCount() const { return rows_; }
+    void setColCount(int cols) { cols_ = std::max(cols, 1); }
+    void setRowCount(int rows) { rows_ = std::max(rows, 1); }
+
+    std::string_view cell(int col, int row) const
+    {
+        const auto r = static_cast<std::size_t>(row);
+        const auto c = static_cast<std::size_t>(col);
+        return r < cells_.size() && c < cells_[r].size() ? std::string_view(cells_[r][c])
+                                                         : std::string_view();
+    }
+    void put(int col, int row, std::string_view text)
+    {
+        const auto r = static_cast<std::size_t>(row);
+        const auto c = static_cast<std::size_t>(col);
+        if (cells_.size() <= r)
+            cells_.resize(r + 1);
+        if (cells_[r].size() <= c)
+            cells_[r].resize(c + 1);
+        cells_[r][c] = std::string(text);
+    }
+    void setCell(int col, int row, std::string_view text) { put(col, row, calend::cellText(text)); }
+    void setRowCells(int row, const std::vector<std::string_view> &texts)
+    {
+        for (std::size_t col = 0; col < texts.size(); ++col)
+            put(static_cast<int>(col), row, texts[col]);
+    }
+    void clearRow(int row)
+    {
+        if (static_cast<std::size_t>(row) < cells_.size())
+            cells_[static_cast<std::size_t>(row)].clear();
+    }
+    std::string rowText(int row) const
+    {
+        std::string text;
+        for (int col = 0; col < cols_; ++col) {
+            text += cell(col, row);
+            text += "\r\n";
+        }
+        return text;
+    }
+    // Line by line, one byte at a time: CR LF, CR or LF end a line, NUL ends the text.
+    void setRowText(int row, const std::string &text)
+    {
+        clearRow(row);
+        std::string line;
+        int col = 0;
+        std::size_t at = 0;
+        while (at < text.size() && text[at] != '\0' && col < cols_) {
+            const char c = text[at++];
+            if (c != '\r' && c != '\n') {
+                line += c;
+                continue;
+            }
+            if (c == '\r' && at < text.size() && text[at] == '\n')
+                ++at;
+            put(col++, row, line.empty() ? " " : line);
+            line.clear();
+        }
+        if (!line.empty() && col < cols_)
+            put(col, row, line);
+    }
+    std::size_t textSize() const
+    {
+        std::size_t size = 0;
+        for (const std::vector<std::string> &row : cells_) {
+            for (const std::string &text : row)
+                size += text.size();
+        }
+        return size;
+    }
+    int rowsHeld() const { return static_cast<int>(cells_.size()); }
+    int cellsHeld(int row) const
+    {
+        return static_cast<std::size_t>(row) < cells_.size()
+                   ? static_cast<int>(cells_[static_cast<std::size_t>(row)].size())
+                   : 0;
+    }
+
+private:
+    int cols_ = 3;
+    int rows_ = 4;
+    std::vector<std::vector<std::string>> cells_;
+};
+
+// Takes small numbers and texts from the fuzzer's bytes.
+class Script
+{
+public:
+    explicit Script(std::string_view bytes) : bytes_(bytes) {}
+    bool done() const { return bytes_.empty(); }
+    unsigned byte()
+    {
+        if (bytes_.empty())
+            return 0;
+        const auto value = static_cast<unsigned char>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return value;
+    }
+    int number(int below) { return static_cast<int>(byte() % static_cast<unsigned>(below)); }
+    std::string text()
+    {
+        const std::size_t size = std::min<std::size_t>(byte() % 24, bytes_.size());
+        std::string taken(bytes_.substr(0, size));
+        bytes_.remove_prefix(size);
+        return taken;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+void checkAgainstReference(const CellTable &table, const ReferenceTable &reference, const char *step)
+{
+    if (table.colCount() != reference.colCount() || table.rowCount() != reference.rowCount()) {
+        std::fprintf(stderr, "after %s: ", step);
+        check(false, "counts follow the reference");
+    }
+    const int rows = std::max(table.storedRowCount(), reference.rowsHeld());
+    for (int row = 0; row < rows; ++row) {
+        const int cols = std::max(table.storedCellCount(row), reference.cellsHeld(row));
+        for (int col = 0; col < cols; ++col) {
+            if (table.cell(col, row) != reference.cell(col, row)) {
+                std::fprintf(stderr, "after %s, cell %d,%d: ", step, col, row);
+                check(false, "cells follow the reference, hidden ones included");
+            }
+        }
+    }
+    if (table.storedTextSize() != reference.textSize()) {
+        std::fprintf(stderr, "after %s: ", step);
+        check(false, "stored text size follows the reference");
+    }
+}
+
+// Any sequence of edits, count changes, row texts, clears, row moves and loads, done to
+// a cell table and to the reference, leaves both with the same cells.
+void checkEditsAgainstReference(std::string_view bytes)
+{
+    CellTable table(3, 4, 1);
+    ReferenceTable reference;
+    Script script(bytes);
+    for (int step = 0; step < 64 && !script.done(); ++step) {
+        const int op = script.number(10);
+        const int row = script.number(10);
+        const int col = script.number(10);
+        switch (op) {
+        case 0: {
+            const std::string text = script.text();
+            table.setCell(col, row, text);
+            reference.setCell(col, row, text);
+            checkAgainstReference(table, reference, "setCell");
+            break;
+        }
+        case 1:
+            table.setColCount(1 + col % 8);
+            reference.setColCount(1 + col % 8);
+            checkAgainstReference(table, reference, "setColCount");
+            break;
+        case 2:
+            table.setRowCount(1 + row);
+            reference.setRowCount(1 + row);
+            checkAgainstReference(table, reference, "setRowCount");
+            break;
+        case 3: {
+            const std::string text = script.text();
+            table.setRowText(row, text);
+            reference.setRowText(row, text);
+            checkAgainstReference(table, reference, "setRowText");
+            break;
+        }
+        case 4:
+            table.clearRow(row);
+            reference.clearRow(row);
+            checkAgainstReference(table, reference, "clearRow");
+            break;
+        case 5: {
+            // A move, as the list pages make it: two rows exchange their row texts.
+            const int lower = std::min(row + 1, 9);
+            const std::string upperText = table.rowText(row);
+            const std::string lowerText = table.rowText(lower);
+            check(upperText == reference.rowText(row) && lowerText == reference.rowText(lower), "row texts");
+            table.setRowText(row, lowerText);
+            table.setRowText(lower, upperText);
+            reference.setRowText(row, lowerText);
+            reference.setRowText(lower, upperText);
+            checkAgainstReference(table, reference, "row move");
+            break;
+        }
+        case 6: {
+            const std::string first = script.text();
+            const std::string second = script.text();
+            const std::vector<std::string_view> texts{first, second};
+            table.setRowCells(row, texts);
+            reference.setRowCells(row, texts);
+            checkAgainstReference(table, reference, "setRowCells");
+            break;
+        }
+        case 7: {
+            // The table saved and loaded back into itself, as a page does.
+            if (!calend::fitsTableFile(table.colCount(), table.rowCount()))
+                break;
+            const std::string file = calend::formatTable(table);
+            calend::parseTable(table, file);
+            check(readSlowly(reference, file), "a written table reads back");
+            checkAgainstReference(table, reference, "reload");
+            break;
+        }
+        case 8: {
+            // A file of the script's own: loads over old text, hidden cells included.
+            const std::string file = script.text() + script.text() + script.text();
+            bool loaded = true;
+            try {
+                calend::parseTable(table, file);
+            } catch (const calend::IoError &) {
+                loaded = false;
+            }
+            if (table.colCount() * table.rowCount() > 10'000)
+                return; // large counts only test the bounds
+            check(readSlowly(reference, file) == loaded, "same success as the reference");
+            checkAgainstReference(table, reference, "load");
+            break;
+        }
+        default: {
+            // A cell long enough to be kept with its cell ends.
+            const std::string text(70'000 + script.byte(), static_cast<char>('a' + col));
+            table.setCell(col, row, text);
+            reference.setCell(col, row, text);
+            checkAgainstReference(table, reference, "long cell");
+            break;
+        }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     checkWrittenGridReadsBack(bytes);
+    checkEditsAgainstReference(bytes);
 
     CellTable grid = usedGrid();
     bool ok = true;
     try {
-        calend::parseTable(grid, bytes);
+        calend::parseTable(grid, std::string(bytes));
     } catch (const calend::IoError &error) {
         check(error.code() == calend::kInvalidNumericInput, "only bad counts fail");
         ok = false;

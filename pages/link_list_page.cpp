@@ -239,7 +239,7 @@ void LinkListPage::open()
         LINHA = 1;
     if (!isEntryRow(LINHA))
         return;
-    const std::string &target = GRID->table().cell(1, LINHA);
+    const std::string_view target = GRID->table().cell(1, LINHA);
     if (!target.empty())
         emit openRequested(fromCp1252(target));
 }

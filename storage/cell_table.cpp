@@ -2,14 +2,28 @@
 
 #include "cell_text.h"
 #include "errors.h"
+#include "text_routines.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 
 namespace calend {
 
 namespace {
 
-const std::string kEmptyCell;
+constexpr std::uint32_t kNoBlock = std::numeric_limits<std::uint32_t>::max();
+// Flags beside a row's cell count: where its cells end is in cellEnds_; its last cell
+// has no separator after it (a file line may end so). The text size then follows from
+// the byte count alone, without reading the row.
+constexpr std::uint32_t kIndexedRow = 0x8000'0000;
+constexpr std::uint32_t kLastCellOpen = 0x4000'0000;
+constexpr std::uint32_t kCellCountMask = kLastCellOpen - 1;
+// Rows longer than this keep where their cells end, so reading a cell never searches
+// far (a single cell of 100 MB is read at once).
+constexpr std::size_t kIndexedRowSize = std::size_t{64} * 1024;
 
 void checkCellIndex(int col, int row)
 {
@@ -17,12 +31,51 @@ void checkCellIndex(int col, int row)
         throwGridIndexOutOfRange();
 }
 
+std::uint32_t checkedSize(std::size_t size)
+{
+    // Offsets are 32 bits to keep a row's entry small.
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("table row too long");
+    return static_cast<std::uint32_t>(size);
+}
+
+// The next separator byte at or after `from`, or `end`.
+const char *nextSeparator(const char *from, const char *end)
+{
+    const void *found = std::memchr(from, kSeparatorByte, static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char *>(found) : end;
+}
+
 } // namespace
 
 CellTable::CellTable(int cols, int rows, int fixedRows)
     : colCount_(std::max(cols, 1)), rowCount_(std::max(rows, 1)),
-      fixedRows_(std::clamp(fixedRows, 0, rowCount_ - 1)), currentRow_(fixedRows_)
+      fixedRows_(std::clamp(fixedRows, 0, rowCount_ - 1)), currentRow_(fixedRows_), sharedBlock_(kNoBlock)
 {}
+
+CellTable::CellTable(const CellTable &other)
+    : colCount_(other.colCount_), rowCount_(other.rowCount_), fixedRows_(other.fixedRows_),
+      fixedCols_(other.fixedCols_), currentCol_(other.currentCol_), currentRow_(other.currentRow_),
+      rows_(other.rows_), freeBlocks_(other.freeBlocks_), cellEnds_(other.cellEnds_), sharedBlock_(kNoBlock),
+      selectAction_(other.selectAction_), listener_(other.listener_), storedTextSize_(other.storedTextSize_)
+{
+    blocks_.reserve(other.blocks_.size());
+    for (const std::unique_ptr<Block> &block : other.blocks_)
+        blocks_.push_back(std::make_unique<Block>(*block));
+}
+
+CellTable &CellTable::operator=(const CellTable &other)
+{
+    if (this != &other) {
+        CellTable copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+CellTable::CellTable(CellTable &&) noexcept = default;
+CellTable &CellTable::operator=(CellTable &&) noexcept = default;
+CellTable::~CellTable() = default;
 
 CellTable::Listener *CellTable::activeListener() const
 {
@@ -79,59 +132,198 @@ void CellTable::setFixedRows(int rows)
         moveCurrent(currentCol_, fixedRows_, false);
 }
 
-const std::string &CellTable::cell(int col, int row) const
+const char *CellTable::rowBytes(const RowRef &ref) const
+{
+    return blocks_[ref.block]->bytes.data() + ref.offset;
+}
+
+std::size_t CellTable::rowTextSize(const RowRef &ref)
+{
+    // One separator after each cell, except perhaps the last.
+    const std::size_t cells = ref.cells & kCellCountMask;
+    return ref.size - cells + ((ref.cells & kLastCellOpen) != 0 ? 1 : 0);
+}
+
+std::string_view CellTable::cell(int col, int row) const
 {
     if (col < 0 || row < 0 || static_cast<std::size_t>(row) >= rows_.size())
-        return kEmptyCell;
-    const Row &cells = rows_[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)] : kEmptyCell;
+        return {};
+    const RowRef &ref = rows_[static_cast<std::size_t>(row)];
+    if (static_cast<std::uint32_t>(col) >= (ref.cells & kCellCountMask))
+        return {};
+    const char *bytes = rowBytes(ref);
+    if ((ref.cells & kIndexedRow) != 0) {
+        const std::vector<std::uint32_t> &ends = cellEnds_.at(row);
+        const std::size_t begin = col == 0 ? 0 : ends[static_cast<std::size_t>(col) - 1] + 1;
+        return {bytes + begin, ends[static_cast<std::size_t>(col)] - begin};
+    }
+    const char *end = bytes + ref.size;
+    const char *at = bytes;
+    for (int skipped = 0; skipped < col; ++skipped)
+        at = nextSeparator(at, end) + 1;
+    return {at, static_cast<std::size_t>(nextSeparator(at, end) - at)};
 }
 
-std::span<const std::string> CellTable::storedCells(int row) const
+int CellTable::storedCellCount(int row) const
 {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
-        return {};
-    return rows_[static_cast<std::size_t>(row)];
+        return 0;
+    return static_cast<int>(rows_[static_cast<std::size_t>(row)].cells & kCellCountMask);
 }
 
-void CellTable::setCell(int col, int row, std::string text)
+void CellTable::rowCells(int row, std::vector<std::string_view> &cells) const
+{
+    cells.clear();
+    const int count = storedCellCount(row);
+    cells.reserve(static_cast<std::size_t>(count));
+    for (int col = 0; col < count; ++col)
+        cells.push_back(cell(col, row));
+}
+
+void CellTable::setCell(int col, int row, std::string_view text)
 {
     checkCellIndex(col, row);
-    if (!isCellText(text))
-        text = cellText(text);
+    std::string filtered;
+    if (!isCellText(text)) {
+        filtered = cellText(text);
+        text = filtered;
+    }
     if (text.empty() && cell(col, row).empty())
         return; // nothing to store, and no storage for cells that never held text
-    std::string &cell = storedCell(col, row);
-    storedTextSize_ = storedTextSize_ - cell.size() + text.size();
-    cell = std::move(text);
+    std::vector<std::string_view> cells;
+    rowCells(row, cells);
+    if (cells.size() <= static_cast<std::size_t>(col))
+        cells.resize(static_cast<std::size_t>(col) + 1);
+    cells[static_cast<std::size_t>(col)] = text;
+    storeCells(row, cells);
     notifyCells(row, row);
 }
 
 void CellTable::setRowCells(int row, std::span<const std::string_view> texts)
 {
     checkCellIndex(0, row);
-    std::size_t reach = texts.size();
-    while (reach > 0 && texts[reach - 1].empty())
-        --reach;
-    const auto index = static_cast<std::size_t>(row);
-    if (index >= rows_.size()) {
-        if (reach == 0) {
-            notifyCells(row, row); // nothing stored, nothing to store
-            return;
-        }
-        rows_.resize(index + 1);
-    }
-    Row &cells = rows_[index];
-    if (cells.size() < reach) {
-        if (cells.empty())
-            cells.reserve(std::max(reach, std::min(static_cast<std::size_t>(colCount_), std::size_t{4})));
-        cells.resize(reach);
-    }
-    // Assigning into the old strings reuses their storage when a grid is loaded again.
-    const std::size_t count = std::min(texts.size(), cells.size());
-    for (std::size_t col = 0; col < count; ++col)
-        assignText(cells[col], texts[col]);
+    std::vector<std::string_view> cells;
+    rowCells(row, cells);
+    if (cells.size() < texts.size())
+        cells.resize(texts.size());
+    std::copy(texts.begin(), texts.end(), cells.begin());
+    storeCells(row, cells);
     notifyCells(row, row);
+}
+
+void CellTable::setRowFields(int row, std::string_view fields, int count)
+{
+    checkCellIndex(0, row);
+    const auto index = static_cast<std::size_t>(row);
+    RowRef *stored = index < rows_.size() ? &rows_[index] : nullptr;
+    if (stored != nullptr && (stored->cells & kCellCountMask) > static_cast<std::uint32_t>(colCount_)) {
+        // Hidden cells stay: the row is built anew around them.
+        std::vector<std::string_view> cells;
+        rowCells(row, cells);
+        const char *at = fields.data();
+        const char *end = at + fields.size();
+        for (std::size_t col = 0; col < static_cast<std::size_t>(colCount_); ++col) {
+            if (static_cast<int>(col) < count) {
+                const char *cellEnd = nextSeparator(at, end);
+                cells[col] = std::string_view(at, static_cast<std::size_t>(cellEnd - at));
+                at = std::min(cellEnd + 1, end);
+            } else {
+                cells[col] = {};
+            }
+        }
+        storeCells(row, cells);
+        notifyCells(row, row);
+        return;
+    }
+    if (count == 0) {
+        releaseRow(row);
+        notifyCells(row, row);
+        return;
+    }
+    const std::less_equal<const char *> notAfter;
+    const bool inShared = sharedBlock_ != kNoBlock && notAfter(sharedText_.data(), fields.data()) &&
+                          notAfter(fields.data() + fields.size(), sharedText_.data() + sharedText_.size());
+    const std::size_t offset = inShared ? static_cast<std::size_t>(fields.data() - sharedText_.data()) : 0;
+    const bool lastCellOpen = fields.back() != kSeparatorByte;
+    const bool offsetFits = offset + fields.size() <= std::numeric_limits<std::uint32_t>::max();
+    if (inShared && offsetFits && fields.size() <= kIndexedRowSize) {
+        // The common case of a load, in one pass over the row's entry.
+        RowRef &ref = stored != nullptr ? *stored : storedRow(row);
+        if ((ref.cells & kIndexedRow) != 0) {
+            releaseRow(row);
+        } else if (ref.block != kNoBlock) {
+            storedTextSize_ -= rowTextSize(ref);
+            dropBlockUser(ref.block);
+        }
+        ref = RowRef{sharedBlock_, static_cast<std::uint32_t>(offset),
+                     static_cast<std::uint32_t>(fields.size()),
+                     static_cast<std::uint32_t>(count) | (lastCellOpen ? kLastCellOpen : 0)};
+        ++sharedOwner_->users;
+        storedTextSize_ += rowTextSize(ref);
+        notifyCells(row, row);
+        return;
+    }
+    std::uint32_t block = sharedBlock_;
+    if (!inShared || !offsetFits)
+        block = addBlock(std::string(fields));
+    releaseRow(row);
+    placeRow(row, block, block == sharedBlock_ ? offset : 0, fields.size(), static_cast<std::size_t>(count),
+             lastCellOpen, {});
+    notifyCells(row, row);
+}
+
+void CellTable::appendRowLine(int row, std::string &out) const
+{
+    const auto cols = static_cast<std::size_t>(colCount_);
+    const std::size_t cells = static_cast<std::size_t>(storedCellCount(row));
+    if (cells == 0) {
+        out.append(cols, kSeparatorByte);
+        return;
+    }
+    const RowRef &ref = rows_[static_cast<std::size_t>(row)];
+    const char *bytes = rowBytes(ref);
+    if ((ref.cells & kIndexedRow) != 0) {
+        for (std::size_t col = 0; col < cols; ++col) {
+            out += cell(static_cast<int>(col), row);
+            out += kSeparatorByte;
+        }
+        return;
+    }
+    if (cells <= cols) {
+        // The row's bytes are already the line, short perhaps of empty cells at its end.
+        out.append(bytes, ref.size);
+        if ((ref.cells & kLastCellOpen) != 0)
+            out += kSeparatorByte;
+        out.append(cols - cells, kSeparatorByte);
+        return;
+    }
+    // Hidden cells follow: the line ends after the last shown cell's separator.
+    const char *end = bytes + ref.size;
+    const char *at = bytes;
+    for (std::size_t col = 0; col < cols; ++col)
+        at = nextSeparator(at, end) + 1;
+    out.append(bytes, static_cast<std::size_t>(at - bytes));
+}
+
+void CellTable::appendRowLines(std::string &out) const
+{
+    const auto cols = static_cast<std::size_t>(colCount_);
+    const auto shown = static_cast<std::size_t>(rowCount_);
+    const std::size_t stored = std::min(rows_.size(), shown);
+    std::size_t row = 0;
+    for (auto ref = rows_.begin(); row < stored; ++ref, ++row) {
+        // The common row holds exactly the shown cells, each ended: its bytes are the line.
+        if (ref->cells == cols) {
+            out.append(rowBytes(*ref), ref->size);
+        } else {
+            appendRowLine(static_cast<int>(row), out);
+        }
+        out += "\r\n";
+    }
+    for (; row < shown; ++row) {
+        out.append(cols, kSeparatorByte);
+        out += "\r\n";
+    }
 }
 
 std::string CellTable::rowText(int row) const
@@ -147,27 +339,26 @@ std::string CellTable::rowText(int row) const
 void CellTable::setRowText(int row, std::string_view text)
 {
     checkCellIndex(0, row);
-    // A copy first: the text may be one of the cells about to be emptied.
-    const std::string copy(text.substr(0, text.find('\0')));
-    emptyRow(row);
-
-    std::string_view rest = copy;
+    std::string_view rest = text.substr(0, text.find('\0'));
+    std::vector<std::string_view> lines;
     for (int col = 0; !rest.empty() && col < colCount_; ++col) {
         const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
         const std::string_view line = rest.substr(0, end);
-        assignText(storedCell(col, row), line.empty() ? std::string_view(" ") : line);
+        lines.push_back(line.empty() ? std::string_view(" ") : line);
         std::size_t next = end;
         if (next < rest.size())
             next += rest.compare(next, 2, "\r\n") == 0 ? 2 : 1;
         rest.remove_prefix(next);
     }
+    // The lines may be this row's own cells: the new row is built before the old one goes.
+    storeCells(row, lines);
     notifyCells(row, row);
 }
 
 void CellTable::clearRow(int row)
 {
     checkCellIndex(0, row);
-    emptyRow(row);
+    releaseRow(row);
     notifyCells(row, row);
 }
 
@@ -200,48 +391,138 @@ void CellTable::moveCurrent(int col, int row, bool runAction)
         listener->currentChanged(col, row);
 }
 
-CellTable::Row &CellTable::storedRow(int row)
+void CellTable::storeCells(int row, std::span<const std::string_view> cells)
+{
+    std::size_t count = cells.size();
+    while (count > 0 && cells[count - 1].empty())
+        --count;
+    if (count == 0) {
+        releaseRow(row);
+        return;
+    }
+    std::size_t size = count;
+    bool holdsSeparator = false;
+    for (std::size_t col = 0; col < count; ++col) {
+        size += cells[col].size();
+        holdsSeparator = holdsSeparator || cells[col].find(kSeparatorByte) != std::string_view::npos;
+    }
+    checkedSize(size);
+    const bool indexed = holdsSeparator || size > kIndexedRowSize;
+    std::string bytes;
+    bytes.reserve(size);
+    std::vector<std::uint32_t> ends;
+    if (indexed)
+        ends.reserve(count);
+    for (std::size_t col = 0; col < count; ++col) {
+        bytes += cells[col];
+        if (indexed)
+            ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+        bytes += kSeparatorByte;
+    }
+    const std::uint32_t block = addBlock(std::move(bytes));
+    releaseRow(row);
+    placeRow(row, block, 0, size, count, false, std::move(ends));
+}
+
+CellTable::RowRef &CellTable::storedRow(int row)
 {
     const auto index = static_cast<std::size_t>(row);
-    if (index >= rows_.size())
-        rows_.resize(index + 1);
+    while (rows_.size() <= index)
+        rows_.push_back(RowRef{kNoBlock, 0, 0, 0});
     return rows_[index];
 }
 
-std::string &CellTable::storedCell(int col, int row)
+void CellTable::placeRow(int row, std::uint32_t block, std::size_t offset, std::size_t size,
+                         std::size_t cells, bool lastCellOpen, std::vector<std::uint32_t> ends)
 {
-    Row &cells = storedRow(row);
-    const auto index = static_cast<std::size_t>(col);
-    if (index >= cells.size()) {
-        // Room for a few columns at once spares narrow rows a second allocation, while
-        // a wide grid's rows grow only as far as their text goes.
-        if (cells.empty())
-            cells.reserve(static_cast<std::size_t>(std::max(col + 1, std::min(colCount_, 4))));
-        cells.resize(index + 1);
+    if (cells > kCellCountMask)
+        throw std::length_error("too many table cells");
+    RowRef &ref = storedRow(row);
+    ref = RowRef{block, static_cast<std::uint32_t>(offset), checkedSize(size),
+                 static_cast<std::uint32_t>(cells) | (lastCellOpen ? kLastCellOpen : 0)};
+    ++blocks_[block]->users;
+    if (ends.empty() && size > kIndexedRowSize) {
+        // A long row from a file: where its cells end is found once.
+        const char *bytes = rowBytes(ref);
+        const char *end = bytes + size;
+        const char *at = bytes;
+        ends.reserve(cells);
+        for (std::size_t col = 0; col < cells; ++col) {
+            const char *cellEnd = nextSeparator(at, end);
+            ends.push_back(static_cast<std::uint32_t>(cellEnd - bytes));
+            at = std::min(cellEnd + 1, end);
+        }
     }
-    return cells[index];
+    if (!ends.empty()) {
+        ref.cells |= kIndexedRow;
+        cellEnds_[row] = std::move(ends);
+    }
+    storedTextSize_ += rowTextSize(ref);
 }
 
-void CellTable::assignText(std::string &cell, std::string_view text)
-{
-    storedTextSize_ = storedTextSize_ - cell.size() + text.size();
-    cell.assign(text);
-}
-
-void CellTable::emptyRow(int row)
+void CellTable::releaseRow(int row)
 {
     if (static_cast<std::size_t>(row) >= rows_.size())
         return;
-    Row &cells = rows_[static_cast<std::size_t>(row)];
-    for (const std::string &text : cells)
-        storedTextSize_ -= text.size();
-    Row().swap(cells);
+    RowRef &ref = rows_[static_cast<std::size_t>(row)];
+    if (ref.block == kNoBlock)
+        return;
+    storedTextSize_ -= rowTextSize(ref);
+    if ((ref.cells & kIndexedRow) != 0)
+        cellEnds_.erase(row);
+    const std::uint32_t block = ref.block;
+    ref = RowRef{kNoBlock, 0, 0, 0};
+    dropBlockUser(block);
+}
+
+std::uint32_t CellTable::addBlock(std::string bytes)
+{
+    if (!freeBlocks_.empty()) {
+        const std::uint32_t block = freeBlocks_.back();
+        freeBlocks_.pop_back();
+        blocks_[block]->bytes = std::move(bytes);
+        return block;
+    }
+    if (blocks_.size() >= kNoBlock)
+        throw std::length_error("too many table rows");
+    blocks_.push_back(std::make_unique<Block>(Block{std::move(bytes), 0}));
+    return static_cast<std::uint32_t>(blocks_.size() - 1);
+}
+
+void CellTable::dropBlockUser(std::uint32_t block)
+{
+    Block &owner = *blocks_[block];
+    if (--owner.users == 0) {
+        std::string().swap(owner.bytes);
+        freeBlocks_.push_back(block);
+    }
 }
 
 void CellTable::notifyCells(int firstRow, int lastRow)
 {
     if (Listener *listener = activeListener())
         listener->cellsChanged(firstRow, lastRow);
+}
+
+CellTable::SharedText::SharedText(CellTable &table, std::string bytes)
+    : table_(table), block_(table.addBlock(std::move(bytes))), previous_(table.sharedBlock_)
+{
+    table_.shareBlock(block_);
+    ++table_.blocks_[block_]->users;
+    text_ = table_.sharedText_;
+}
+
+CellTable::SharedText::~SharedText()
+{
+    table_.shareBlock(previous_);
+    table_.dropBlockUser(block_);
+}
+
+void CellTable::shareBlock(std::uint32_t block)
+{
+    sharedBlock_ = block;
+    sharedOwner_ = block == kNoBlock ? nullptr : blocks_[block].get();
+    sharedText_ = block == kNoBlock ? std::string_view() : std::string_view(sharedOwner_->bytes);
 }
 
 CellTable::BatchUpdate::BatchUpdate(CellTable &table) : table_(table)

@@ -1,14 +1,22 @@
 // The data of one grid: counts, fixed (heading) rows, the current cell and the
 // cell texts. Cells outside the current counts keep their text, so a grid that
 // shrinks and grows again shows its old cells.
+//
+// Storage: each stored row is one run of bytes, its cells each followed by the
+// separator byte, as a line of a table file holds them. A row read from a file stays
+// inside the file's bytes (no copy per cell or per row); an edited row gets a run of
+// its own. Reading a cell finds it in its row; a long row, or one whose cells hold the
+// separator byte, keeps where each cell ends.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace calend {
@@ -36,6 +44,11 @@ public:
     };
 
     explicit CellTable(int cols = 5, int rows = 5, int fixedRows = 1);
+    CellTable(const CellTable &other);
+    CellTable &operator=(const CellTable &other);
+    CellTable(CellTable &&) noexcept;
+    CellTable &operator=(CellTable &&) noexcept;
+    ~CellTable();
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
@@ -51,17 +64,50 @@ public:
     // Design-time only: the program never raises the fixed rows afterwards.
     void setFixedRows(int rows);
 
-    // Any cell, inside or outside the counts; cells never set are empty.
-    const std::string &cell(int col, int row) const;
+    // Any cell, inside or outside the counts; cells never set are empty. The view is
+    // valid until the row changes (any set or clear of the row, or a load).
+    std::string_view cell(int col, int row) const;
     // Stores cellText(text): no line break, separator byte or Ctrl-Z reaches a cell.
-    void setCell(int col, int row, std::string text);
+    // Rebuilds this row alone.
+    void setCell(int col, int row, std::string_view text);
 
-    // Sets cells 0, 1, ... of a row to `texts`, copying into the cells' own storage so a
-    // grid that is loaded again reuses it. `texts` must not point into this table.
-    // The file reader's path: its fields can hold none of the bytes setCell filters (lines
-    // end at LF, CRs are dropped, a field ends at a separator, the data at Ctrl-Z), so
-    // they are stored unfiltered. Other text goes through setCell.
+    // Sets cells 0, 1, ... of a row to `texts`; the other cells keep their text. `texts`
+    // may point into this table. The texts are stored unfiltered (callers hand in fields
+    // of a table file, which hold none of the bytes setCell filters).
     void setRowCells(int row, std::span<const std::string_view> texts);
+
+    // The file reader's path. Sets the shown cells (0 to colCount() - 1) of a row: the
+    // first `count` come from `fields`, which holds them each followed by the separator
+    // byte (the last one's may be missing) and holds no other separator byte; the rest
+    // are emptied; hidden cells keep their text. `count` is at most colCount(), and is
+    // 0 exactly when `fields` is empty. Fields inside the text of an open SharedText are
+    // kept where they are, others are copied.
+    void setRowFields(int row, std::string_view fields, int count);
+
+    // Lends a file's bytes to the table while it is read: rows set from them through
+    // setRowFields point into them. The table keeps the bytes as long as a row uses them.
+    class SharedText
+    {
+    public:
+        SharedText(CellTable &table, std::string bytes);
+        ~SharedText();
+        SharedText(const SharedText &) = delete;
+        SharedText &operator=(const SharedText &) = delete;
+        std::string_view text() const { return text_; }
+
+    private:
+        CellTable &table_;
+        std::uint32_t block_;
+        std::uint32_t previous_;
+        std::string_view text_;
+    };
+
+    // Appends the shown cells of a row, each followed by the separator byte (a line of
+    // a table file without its CR LF): the writer's path.
+    void appendRowLine(int row, std::string &out) const;
+    // Every shown row as appendRowLine gives it, each followed by CR LF: the body of a
+    // table file, in one walk over the rows.
+    void appendRowLines(std::string &out) const;
 
     // Each shown column's text followed by CR LF.
     std::string rowText(int row) const;
@@ -99,23 +145,49 @@ public:
 
     // Rows that hold any stored text (for memory checks and fast loops).
     int storedRowCount() const { return static_cast<int>(rows_.size()); }
-    // The cells stored for a row, hidden ones included; cells past its end are empty.
-    std::span<const std::string> storedCells(int row) const;
+    // The cells stored for a row, hidden ones included; cells past them are empty.
+    int storedCellCount(int row) const;
     // Bytes of text in all cells, hidden ones included: lets a writer size its buffer
     // without a pass over every cell.
     std::size_t storedTextSize() const { return storedTextSize_; }
 
 private:
-    using Row = std::vector<std::string>;
+    // Where a row's bytes are: `size` bytes at `offset` in block `block`.
+    struct RowRef
+    {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t size;
+        std::uint32_t cells; // the cell count and flags (cell_table.cpp)
+    };
+    // Bytes that rows point into: a file's text or an edited row's own.
+    struct Block
+    {
+        std::string bytes;
+        std::size_t users = 0; // rows, and an open SharedText
+    };
 
     void moveCurrent(int col, int row, bool runAction);
     // The listener, or none while a batch is open.
     Listener *activeListener() const;
-    Row &storedRow(int row);
-    std::string &storedCell(int col, int row);
-    void assignText(std::string &cell, std::string_view text);
-    void emptyRow(int row);
     void notifyCells(int firstRow, int lastRow);
+
+    const char *rowBytes(const RowRef &ref) const;
+    static std::size_t rowTextSize(const RowRef &ref);
+    // The stored cells of a row, as views into it.
+    void rowCells(int row, std::vector<std::string_view> &cells) const;
+    // Replaces a row with these cells (trailing empty ones are not stored); the cells may
+    // point into the table.
+    void storeCells(int row, std::span<const std::string_view> cells);
+    // Points a row at `size` bytes at `offset` in `block`, holding `cells` cells; `ends`
+    // are where they end, when known (a long row's are found here).
+    void placeRow(int row, std::uint32_t block, std::size_t offset, std::size_t size, std::size_t cells,
+                  bool lastCellOpen, std::vector<std::uint32_t> ends);
+    void releaseRow(int row);
+    RowRef &storedRow(int row);
+    std::uint32_t addBlock(std::string bytes);
+    void dropBlockUser(std::uint32_t block);
+    void shareBlock(std::uint32_t block);
 
     int colCount_;
     int rowCount_;
@@ -124,7 +196,17 @@ private:
     int currentCol_ = 0;
     int currentRow_;
     // Rows past the end hold no text; a deque grows without moving the stored rows.
-    std::deque<Row> rows_;
+    std::deque<RowRef> rows_;
+    // Blocks never move, so a row's bytes stay put while others come and go.
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<std::uint32_t> freeBlocks_;
+    // Where each cell ends in its row, for rows too long to search or whose cells hold
+    // the separator byte.
+    std::unordered_map<int, std::vector<std::uint32_t>> cellEnds_;
+    // The text of the open SharedText, if any.
+    std::uint32_t sharedBlock_;
+    Block *sharedOwner_ = nullptr;
+    std::string_view sharedText_;
     SelectAction selectAction_;
     Listener *listener_ = nullptr;
     int batchDepth_ = 0;

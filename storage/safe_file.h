@@ -49,6 +49,10 @@ bool isRegularFile(const std::filesystem::path &file);
 // Returns the stamp of the bytes written.
 FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes);
 
+// replaceFileContents for a caller that keeps no stamp: spares hashing the bytes, which
+// costs about as much as writing them (on Windows the stamp is taken all the same).
+void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string_view bytes);
+
 // Copies `file` to "<file>.bak" (replacing an earlier one) the way replaceFileContents
 // saves; the copy gets the file's permissions. Does nothing when there is no regular
 // file. Throws IoError.

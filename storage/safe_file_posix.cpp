@@ -88,6 +88,19 @@ FileStamp stampFor(const struct stat &info, std::string_view bytes)
     return {modifiedNs(info), bytes.size(), contentHash(bytes)};
 }
 
+// Whether a save returns the stamp of what it wrote: hashing the bytes costs about as
+// much as writing them, so a caller that keeps no stamp is spared it.
+enum class Stamp
+{
+    Wanted,
+    NotWanted
+};
+
+FileStamp savedStamp(const struct stat &info, std::string_view bytes, Stamp stamp)
+{
+    return stamp == Stamp::Wanted ? stampFor(info, bytes) : FileStamp{modifiedNs(info), bytes.size(), 0};
+}
+
 fs::path folderOf(const fs::path &file)
 {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -297,7 +310,7 @@ std::optional<WriteFailure> rewrite(int fd, std::string_view bytes)
 }
 
 // Saves into the file itself, for when a new file cannot take its place.
-FileStamp writeInPlace(const fs::path &target, std::string_view bytes)
+FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp stamp)
 {
     struct stat info
     {};
@@ -334,12 +347,13 @@ FileStamp writeInPlace(const fs::path &target, std::string_view bytes)
         fail(FileStage::Close, errno);
     if (file.close() != 0)
         fail(FileStage::Close, errno);
-    return stampFor(info, bytes);
+    return savedStamp(info, bytes, stamp);
 }
 
 // The replacing save of replaceFileContents; `modeOf`, when given, is the file whose
 // permissions the saved file gets.
-FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const struct stat *modeOf)
+FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const struct stat *modeOf,
+                        Stamp stamp)
 {
     struct stat old
     {};
@@ -361,14 +375,14 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
         fail(FileStage::Create, errno);
     // A new file would part the names of a file with several links.
     if (exists && old.st_nlink > 1)
-        return writeInPlace(target, bytes);
+        return writeInPlace(target, bytes, stamp);
 
     TemporaryFile temp;
     if (!createBeside(target, "tmp", 0666, temp)) {
         const int error = errno;
         // A folder the user may not add files to, holding a file they may write.
         if (exists && (error == EACCES || error == EPERM))
-            return writeInPlace(target, bytes);
+            return writeInPlace(target, bytes, stamp);
         fail(FileStage::Create, error);
     }
     const int fd = temp.descriptor.fd;
@@ -376,7 +390,7 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
         temp.descriptor.close();
         ::unlink(temp.path.c_str());
         temp.path.clear();
-        return writeInPlace(target, bytes);
+        return writeInPlace(target, bytes, stamp);
     }
     if (modeOf && ::fchmod(fd, modeOf->st_mode & 0777) != 0)
         fail(FileStage::Create, errno);
@@ -391,7 +405,7 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
         fail(FileStage::Create, errno);
     temp.kept = true;
     syncFolder(folderOf(target));
-    return stampFor(written, bytes);
+    return savedStamp(written, bytes, stamp);
 }
 
 } // namespace
@@ -420,7 +434,12 @@ std::string readFileBytesDenyWrite(const std::filesystem::path &file)
 
 FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes)
 {
-    return replaceTarget(linkTarget(file), bytes, nullptr);
+    return replaceTarget(linkTarget(file), bytes, nullptr, Stamp::Wanted);
+}
+
+void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string_view bytes)
+{
+    replaceTarget(linkTarget(file), bytes, nullptr, Stamp::NotWanted);
 }
 
 void keepBackup(const std::filesystem::path &file)
@@ -432,7 +451,7 @@ void keepBackup(const std::filesystem::path &file)
     const std::string bytes = readRegularFile(file, info);
     fs::path backup = file;
     backup += ".bak";
-    replaceTarget(linkTarget(backup), bytes, &info);
+    replaceTarget(linkTarget(backup), bytes, &info, Stamp::NotWanted);
 }
 
 std::optional<FileMetadata> regularFileMetadata(const std::filesystem::path &file)

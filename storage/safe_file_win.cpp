@@ -207,6 +207,11 @@ FileStamp replaceFileContents(const std::filesystem::path &file, std::string_vie
     return stampFor(info, bytes);
 }
 
+void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string_view bytes)
+{
+    replaceFileContents(file, bytes);
+}
+
 void keepBackup(const std::filesystem::path &file)
 {
     if (!isRegularFile(file))

@@ -33,14 +33,14 @@ constexpr char kNativeSeparator = '\\';
 constexpr char kNativeSeparator = '/';
 #endif
 
-const std::string &at(const CellTable &settings, CellAddress cell)
+std::string_view at(const CellTable &settings, CellAddress cell)
 {
     return settings.cell(cell.col, cell.row);
 }
 
-void put(CellTable &settings, CellAddress cell, std::string text)
+void put(CellTable &settings, CellAddress cell, std::string_view text)
 {
-    settings.setCell(cell.col, cell.row, std::move(text));
+    settings.setCell(cell.col, cell.row, text);
 }
 
 bool endsWithSeparator(const std::string &folder)
@@ -100,7 +100,7 @@ bool readMinimize(const CellTable &settings)
 
 Page readPage(const CellTable &settings)
 {
-    const std::string &name = at(settings, kPage);
+    const std::string_view name = at(settings, kPage);
     if (name == "NOTAS")
         return Page::Nota;
     if (name == "SITES")
@@ -118,14 +118,14 @@ std::int32_t readCalendarFontSize(const CellTable &settings)
     return size < 4 || size > 14 ? 8 : size;
 }
 
-const std::string &textFontSizeCell(const CellTable &settings)
+std::string textFontSizeCell(const CellTable &settings)
 {
-    return at(settings, kTextFontSize);
+    return std::string(at(settings, kTextFontSize));
 }
 
-const std::string &textFontNameCell(const CellTable &settings)
+std::string textFontNameCell(const CellTable &settings)
 {
-    return at(settings, kTextFontName);
+    return std::string(at(settings, kTextFontName));
 }
 
 std::string correctedTextFontSize(const std::string &text)

@@ -54,8 +54,8 @@ Page readPage(const CellTable &settings);
 // Calendar font size from (0, 1): outside 4..14 becomes 8.
 std::int32_t readCalendarFontSize(const CellTable &settings);
 // The text font size and name cells, as stored.
-const std::string &textFontSizeCell(const CellTable &settings);
-const std::string &textFontNameCell(const CellTable &settings);
+std::string textFontSizeCell(const CellTable &settings);
+std::string textFontNameCell(const CellTable &settings);
 
 // Text-font step a: a size below 4 becomes "8", then a size above 18 becomes "12";
 // anything else stays as typed. Throws when VALOR_INTEIRO rejects the text.

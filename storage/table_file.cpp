@@ -5,10 +5,13 @@
 #include "text_routines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace calend {
 
@@ -74,24 +77,54 @@ std::string_view withoutByteOrderMark(std::string_view bytes)
     return bytes;
 }
 
-// Walks the bytes of a table file, which end at the first Ctrl-Z.
+// The first fields of a line: the bytes of the line that hold them (each followed by its
+// separator, the last one's perhaps missing) and their count.
+struct LineFields
+{
+    std::string_view bytes;
+    int count = 0;
+};
+
+// The first CR or Ctrl-Z in [at, end), or null: the two bytes a line of a table file
+// needs care for. One look at each byte, sixteen at a time where the processor can.
+const char *firstCrOrEnd(const char *at, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i endOfFile = _mm_set1_epi8(kEndOfFileByte);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const auto found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, endOfFile))));
+        if (found != 0)
+            return at + std::countr_zero(found);
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at == '\r' || *at == kEndOfFileByte)
+            return at;
+    }
+    return nullptr;
+}
+
+// Walks the bytes of a table file, which end at the first Ctrl-Z. The Ctrl-Z is found
+// on the way, in the line or count that holds it, which spares a search of the whole file.
 class TableReader
 {
 public:
-    explicit TableReader(std::string_view bytes)
-        : data_(withoutByteOrderMark(bytes.substr(0, bytes.find(kEndOfFileByte)))),
-          hasHash_(data_.find('#') != std::string_view::npos)
-    {}
+    explicit TableReader(std::string_view bytes) : data_(withoutByteOrderMark(bytes)) {}
 
     bool atEnd() const { return pos_ >= data_.size(); }
-    // Most files hold no "#" at all, which spares a search in every line.
-    bool mayHoldHashes() const { return hasHash_; }
 
     // The next count, which is 0 at the end of the data; then skips the rest of its line.
     std::optional<std::int32_t> readCount()
     {
-        while (!atEnd() && isBlank(data_[pos_]))
-            ++pos_;
+        while (!atEnd() && isBlank(data_[pos_])) {
+            if (data_[pos_] == kEndOfFileByte)
+                endAt(pos_);
+            else
+                ++pos_;
+        }
         if (atEnd())
             return 0;
         const std::size_t start = pos_;
@@ -102,9 +135,81 @@ public:
         return parseCount(token);
     }
 
+    // The plain case of a line, in one pass over its bytes: the first `cols` fields of the
+    // next line when it ends in LF or CR LF (or the data ends) and holds no other CR, no
+    // Ctrl-Z and no "#" standing for separators. Otherwise false, with nothing read: the
+    // line needs readLine.
+    bool readPlainFields(int cols, LineFields &fields)
+    {
+        const char *begin = data_.data() + pos_;
+        const char *end = data_.data() + data_.size();
+        const char *at = begin;
+        const char *control = nullptr; // the first LF, CR or Ctrl-Z
+        const char *fieldsEnd = begin;
+        int separators = 0;
+#ifdef __SSE2__
+        const __m128i separator = _mm_set1_epi8(kSeparatorByte);
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i endOfFile = _mm_set1_epi8(kEndOfFileByte);
+        for (; end - at >= 16; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            auto separatorBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separator)));
+            const auto controlBits = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, endOfFile)))));
+            if (controlBits != 0)
+                separatorBits &= (controlBits & (~controlBits + 1)) - 1; // those before the control byte
+            for (; separatorBits != 0 && separators < cols; separatorBits &= separatorBits - 1) {
+                ++separators;
+                fieldsEnd = at + std::countr_zero(separatorBits) + 1;
+            }
+            if (controlBits != 0) {
+                control = at + std::countr_zero(controlBits);
+                break;
+            }
+        }
+#endif
+        for (; control == nullptr && at < end; ++at) {
+            const char c = *at;
+            if (c == '\n' || c == '\r' || c == kEndOfFileByte)
+                control = at;
+            else if (c == kSeparatorByte && separators < cols)
+                fieldsEnd = at + (++separators, 1);
+        }
+
+        const char *lineEnd = end;
+        std::size_t next = data_.size();
+        if (control != nullptr) {
+            if (*control == '\n')
+                next = static_cast<std::size_t>(control + 1 - data_.data());
+            else if (*control == '\r' && control + 1 < end && control[1] == '\n')
+                next = static_cast<std::size_t>(control + 2 - data_.data());
+            else
+                return false;
+            lineEnd = control;
+        }
+        const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));
+        int count = separators;
+        if (separators < cols && fieldsEnd < lineEnd) {
+            ++count; // the last field, without its separator
+            fieldsEnd = lineEnd;
+        }
+        // Only a line without separators can be one of "#"s.
+        if (separators == 0 && line.find('#') != std::string_view::npos)
+            return false;
+        if (line.empty() || (static_cast<unsigned char>(line.front()) <= 32 && trimBlanks(line).empty()))
+            fields = {};
+        else
+            fields = {std::string_view(begin, static_cast<std::size_t>(fieldsEnd - begin)), count};
+        pos_ = next;
+        return true;
+    }
+
     // The next line without its CR bytes; `scratch` holds it when CRs had to be taken out.
     std::string_view readLine(std::string &scratch)
     {
+        const std::size_t start = pos_;
         std::string_view line = data_.substr(pos_);
         const void *lf = std::memchr(line.data(), '\n', line.size());
         if (lf != nullptr)
@@ -113,6 +218,15 @@ public:
 
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        const char *lineEnd = line.data() + line.size();
+        const char *special = firstCrOrEnd(line.data(), lineEnd);
+        if (special == nullptr)
+            return line;
+        if (const void *stop =
+                std::memchr(special, kEndOfFileByte, static_cast<std::size_t>(lineEnd - special))) {
+            line = line.substr(0, static_cast<std::size_t>(static_cast<const char *>(stop) - line.data()));
+            endAt(start + line.size());
+        }
         if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
             scratch.clear();
             for (char c : line) {
@@ -128,11 +242,21 @@ private:
     void skipLine()
     {
         const std::size_t lf = data_.find('\n', pos_);
-        pos_ = lf == std::string_view::npos ? data_.size() : lf + 1;
+        const std::size_t lineEnd = lf == std::string_view::npos ? data_.size() : lf;
+        const std::size_t stop = data_.substr(0, lineEnd).find(kEndOfFileByte, pos_);
+        if (stop != std::string_view::npos)
+            endAt(stop);
+        pos_ = lf == std::string_view::npos || stop != std::string_view::npos ? data_.size() : lf + 1;
+    }
+
+    // The data ends here, at a Ctrl-Z.
+    void endAt(std::size_t end)
+    {
+        data_ = data_.substr(0, end);
+        pos_ = std::min(pos_, end);
     }
 
     std::string_view data_;
-    bool hasHash_;
     std::size_t pos_ = 0;
 };
 
@@ -151,24 +275,23 @@ std::string_view withHashesAsSeparators(std::string_view line, std::string &scra
     return scratch;
 }
 
-// The first `fields.size()` fields SEPARA_CAMPOS gives for the line, as views into it:
-// the same split without copying the fields. None holds a separator byte.
-void splitLine(std::string_view line, std::vector<std::string_view> &fields)
+// The first `cols` fields SEPARA_CAMPOS gives for the line: the bytes that hold them
+// and their count. A line of blanks holds no field.
+LineFields shownFields(std::string_view line, int cols)
 {
-    std::fill(fields.begin(), fields.end(), std::string_view());
-    if (trimBlanks(line).empty())
-        return;
-    const char mark = kSeparatorByte;
-    for (std::string_view &field : fields) {
-        const void *found = std::memchr(line.data(), mark, line.size());
-        if (found == nullptr) {
-            field = line;
-            return;
-        }
-        const auto length = static_cast<std::size_t>(static_cast<const char *>(found) - line.data());
-        field = line.substr(0, length);
-        line.remove_prefix(length + 1);
+    // Most lines start with a visible character, which spares the blank check.
+    if (line.empty() || (static_cast<unsigned char>(line.front()) <= 32 && trimBlanks(line).empty()))
+        return {};
+    const char *begin = line.data();
+    const char *end = begin + line.size();
+    const char *at = begin;
+    int count = 0;
+    while (count < cols && at < end) {
+        ++count;
+        const void *found = std::memchr(at, kSeparatorByte, static_cast<std::size_t>(end - at));
+        at = found != nullptr ? static_cast<const char *>(found) + 1 : end;
     }
+    return {line.substr(0, static_cast<std::size_t>(at - begin)), count};
 }
 
 } // namespace
@@ -197,21 +320,15 @@ std::string formatTable(const CellTable &grid)
     bytes += "\r\n";
     bytes += rows;
     bytes += "\r\n";
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        const std::span<const std::string> cells = grid.storedCells(row);
-        for (std::size_t col = 0; col < colCount; ++col) {
-            if (col < cells.size())
-                bytes += cells[col];
-            bytes += separator;
-        }
-        bytes += "\r\n";
-    }
+    grid.appendRowLines(bytes);
     return bytes;
 }
 
-void parseTable(CellTable &grid, std::string_view bytes)
+void parseTable(CellTable &grid, std::string bytes)
 {
-    TableReader reader(bytes);
+    // Rows keep pointing into these bytes: a load copies no cell.
+    const CellTable::SharedText shared(grid, std::move(bytes));
+    TableReader reader(shared.text());
     // Both counts are checked before anything is set, so absurd sizes leave the grid alone.
     const std::optional<std::int32_t> cols = reader.readCount();
     const std::optional<std::int32_t> rows = reader.readCount();
@@ -229,29 +346,29 @@ void parseTable(CellTable &grid, std::string_view bytes)
         throwInvalidNumber();
     grid.setRowCount(*rows);
 
-    std::vector<std::string_view> fields(static_cast<std::size_t>(grid.colCount()));
     std::string crScratch;
     std::string hashScratch;
     int row = 0;
     for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
-        std::string_view line = reader.readLine(crScratch);
-        if (reader.mayHoldHashes())
-            line = withHashesAsSeparators(line, hashScratch);
-        splitLine(line, fields);
-        grid.setRowCells(row, fields);
+        LineFields fields;
+        if (!reader.readPlainFields(grid.colCount(), fields)) {
+            const std::string_view line = reader.readLine(crScratch);
+            fields = shownFields(withHashesAsSeparators(line, hashScratch), grid.colCount());
+        }
+        grid.setRowFields(row, fields.bytes, fields.count);
     }
     if (row < grid.rowCount()) {
         // Rows past the end of the data read as empty lines; only stored rows can hold text.
-        std::fill(fields.begin(), fields.end(), std::string_view());
         const int lastStored = std::min(grid.rowCount(), grid.storedRowCount());
         for (int emptyRow = row; emptyRow < lastStored; ++emptyRow)
-            grid.setRowCells(emptyRow, fields);
+            grid.setRowFields(emptyRow, {}, 0);
     }
 }
 
 void GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
 {
-    replaceFileContents(file, formatTable(grid));
+    // The program keeps no stamp of a saved table, so none is taken.
+    replaceFileContentsUnstamped(file, formatTable(grid));
 }
 
 void LER_TABELA(CellTable &grid, const std::filesystem::path &file)

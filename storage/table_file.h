@@ -32,6 +32,6 @@ void LER_TABELA(CellTable &grid, const std::filesystem::path &file);
 
 // The same two, over bytes in memory; formatTable refuses the same grids as GRA_TABELA.
 std::string formatTable(const CellTable &grid);
-void parseTable(CellTable &grid, std::string_view bytes);
+void parseTable(CellTable &grid, std::string bytes);
 
 } // namespace calend

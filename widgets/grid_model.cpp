@@ -7,6 +7,19 @@
 
 namespace calend {
 
+namespace {
+
+// A cell shows no more than fits a wide screen many times over, so painting a cell of
+// many megabytes converts only its start (editing gets the whole text).
+constexpr std::size_t kMaxShownBytes = 4096;
+
+std::string_view shownText(std::string_view text)
+{
+    return text.substr(0, kMaxShownBytes);
+}
+
+} // namespace
+
 CellTableModel::CellTableModel(CellTable &table, QObject *parent) : QAbstractTableModel(parent), table_(table)
 {
     table_.setListener(this);
@@ -31,7 +44,9 @@ QVariant CellTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::DisplayRole)
+        return fromCp1252(shownText(table_.cell(index.column(), index.row())));
+    if (role == Qt::EditRole)
         return fromCp1252(table_.cell(index.column(), index.row()));
     if (role == Qt::BackgroundRole && index.row() < table_.fixedRows())
         return QApplication::palette().button();
@@ -42,10 +57,10 @@ bool CellTableModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    std::string text = toCp1252(value.toString());
+    const std::string text = toCp1252(value.toString());
     if (text == table_.cell(index.column(), index.row()))
         return true;
-    table_.setCell(index.column(), index.row(), std::move(text));
+    table_.setCell(index.column(), index.row(), text);
     return true;
 }
 
@@ -63,7 +78,7 @@ QVariant CellTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (table_.fixedRows() > 0)
-        return fromCp1252(table_.cell(section, 0));
+        return fromCp1252(shownText(table_.cell(section, 0)));
     return columnLabels_.value(section);
 }
 

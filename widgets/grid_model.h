@@ -1,5 +1,7 @@
 // A Qt model over a cell table. The table stays the only copy of the data, so
-// hidden cells keep their text and every program rule of the table holds.
+// hidden cells keep their text and every program rule of the table holds. Cells become
+// QStrings only when asked for (the rows painted, the cell edited), and a very long
+// cell shows only its start (DisplayRole); EditRole gives its whole text.
 #pragma once
 
 #include "storage/cell_table.h"

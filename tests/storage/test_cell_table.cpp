@@ -67,6 +67,14 @@ private slots:
     void batchSendsOneReset();
     void setRowCells();
     void storedTextSizeFollowsChanges();
+    void setRowFields_data();
+    void setRowFields();
+    void loadedRowsStayInTheSharedText();
+    void appendRowLine_data();
+    void appendRowLine();
+    void longRows();
+    void rowTextMayHoldSeparators();
+    void copyIsIndependent();
 };
 
 void TestCellTable::newGrid_data()
@@ -321,6 +329,191 @@ void TestCellTable::storedTextSizeFollowsChanges()
     table.clearRow(5);
     table.clearRow(1);
     QCOMPARE(table.storedTextSize(), std::size_t(0));
+}
+
+namespace {
+
+const std::string S(1, '\xA6'); // the separator byte
+
+// Cells 0 to 4 of a row, as strings.
+Cells rowOf(const CellTable &table, int row)
+{
+    Cells cells;
+    for (int col = 0; col < 5; ++col)
+        cells.emplace_back(table.cell(col, row));
+    return cells;
+}
+
+} // namespace
+
+void TestCellTable::setRowFields_data()
+{
+    QTest::addColumn<std::string>("fields");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("hidden"); // the row holds a hidden cell 4 beforehand
+    QTest::addColumn<Cells>("expected");
+
+    // A grid of 3 columns whose row 1 holds "old" in its shown cells.
+    const std::string ended = "a" + S + "b" + S + "c" + S;
+    const std::string open = ended.substr(0, ended.size() - 1);
+    const std::string fewer = "a" + S;
+    const std::string empty = S + S;
+    const std::string between = "a" + S + S + "c";
+    for (const bool hidden : {false, true}) {
+        const std::string h = hidden ? "hidden" : "";
+        const char *tag = hidden ? ", hidden cell kept" : "";
+        QTest::addRow("each field ended%s", tag) << ended << 3 << hidden << Cells{"a", "b", "c", "", h};
+        QTest::addRow("last field open%s", tag) << open << 3 << hidden << Cells{"a", "b", "c", "", h};
+        QTest::addRow("fewer fields%s", tag) << fewer << 1 << hidden << Cells{"a", "", "", "", h};
+        QTest::addRow("no fields%s", tag) << std::string() << 0 << hidden << Cells{"", "", "", "", h};
+        QTest::addRow("empty fields%s", tag) << empty << 2 << hidden << Cells{"", "", "", "", h};
+        QTest::addRow("empty field in between%s", tag)
+            << between << 3 << hidden << Cells{"a", "", "c", "", h};
+    }
+}
+
+void TestCellTable::setRowFields()
+{
+    QFETCH(std::string, fields);
+    QFETCH(int, count);
+    QFETCH(bool, hidden);
+    QFETCH(Cells, expected);
+
+    // The same fields from inside a shared text (kept in place) and from elsewhere (copied).
+    for (const bool shared : {true, false}) {
+        CellTable table(3, 3, 0);
+        for (int col = 0; col < 3; ++col)
+            table.setCell(col, 1, "old");
+        if (hidden)
+            table.setCell(4, 1, "hidden");
+        Recorder recorder(table);
+        {
+            const CellTable::SharedText text(table, "2\r\n" + fields + "\r\n");
+            const std::string_view source = shared ? text.text().substr(3, fields.size()) : fields;
+            table.setRowFields(1, source, count);
+        }
+        QCOMPARE(rowOf(table, 1), expected);
+        QCOMPARE(recorder.log, QString("cells 1-1"));
+        std::size_t textSize = 0;
+        for (const std::string &cell : expected)
+            textSize += cell.size();
+        QCOMPARE(table.storedTextSize(), textSize);
+    }
+}
+
+void TestCellTable::loadedRowsStayInTheSharedText()
+{
+    CellTable table(2, 3, 1);
+    std::string_view held;
+    {
+        const CellTable::SharedText text(table, "a" + S + "b" + S + "\r\nc" + S + "d" + S + "\r\n");
+        held = text.text();
+        table.setRowFields(0, held.substr(0, 4), 2);
+        table.setRowFields(1, held.substr(6, 4), 2);
+    }
+    // No copy: the cells are views into the bytes handed over, which the rows keep.
+    QVERIFY(table.cell(1, 1).data() == held.data() + 8);
+    QCOMPARE(table.cell(0, 0), std::string("a"));
+    QCOMPARE(table.cell(1, 1), std::string("d"));
+    // An edit moves its row out and leaves the other row where it was.
+    table.setCell(0, 0, "x");
+    QCOMPARE(rowOf(table, 0), (Cells{"x", "b", "", "", ""}));
+    QVERIFY(table.cell(0, 1).data() == held.data() + 6);
+    QCOMPARE(table.storedTextSize(), std::size_t(4));
+}
+
+void TestCellTable::appendRowLine_data()
+{
+    QTest::addColumn<QString>("row"); // how row 1 is filled
+    QTest::addColumn<std::string>("line");
+
+    QTest::newRow("nothing stored") << "none" << S + S + S;
+    QTest::newRow("edited cell") << "edit" << S + "b" + S + S;
+    QTest::newRow("loaded, last field open") << "open"
+                                             << "a" + S + "b" + S + S;
+    QTest::newRow("hidden cells left out") << "hidden"
+                                           << "a" + S + S + "c" + S;
+    QTest::newRow("row text holding a separator") << "separator"
+                                                  << "a" + S + "b" + S + "c" + S + S;
+}
+
+void TestCellTable::appendRowLine()
+{
+    QFETCH(QString, row);
+    QFETCH(std::string, line);
+
+    CellTable table(3, 3, 0);
+    if (row == "edit") {
+        table.setCell(1, 1, "b");
+    } else if (row == "open") {
+        const std::string fields = "a" + S + "b";
+        table.setRowFields(1, fields, 2);
+    } else if (row == "hidden") {
+        table.setCell(0, 1, "a");
+        table.setCell(2, 1, "c");
+        table.setCell(5, 1, "hidden");
+    } else if (row == "separator") {
+        table.setRowText(1, "a" + S + "b\r\nc");
+    }
+    std::string out = "start";
+    table.appendRowLine(1, out);
+    QCOMPARE(out, "start" + line);
+}
+
+void TestCellTable::longRows()
+{
+    // Rows past some size keep where their cells end; a cell of them reads as any other.
+    const std::string big(200'000, 'x');
+    CellTable table(3, 3, 0);
+    table.setCell(0, 1, "a");
+    table.setCell(1, 1, big);
+    table.setCell(2, 1, "c");
+    QCOMPARE(rowOf(table, 1), (Cells{"a", big, "c", "", ""}));
+    QCOMPARE(table.storedTextSize(), big.size() + 2);
+
+    const std::string fields = big + S + "b" + S + "c";
+    {
+        const CellTable::SharedText text(table, fields);
+        table.setRowFields(2, text.text(), 3);
+    }
+    QCOMPARE(rowOf(table, 2), (Cells{big, "b", "c", "", ""}));
+    std::string line;
+    table.appendRowLine(2, line);
+    QCOMPARE(line, fields + S);
+    table.clearRow(1);
+    QCOMPARE(table.storedTextSize(), big.size() + 2);
+}
+
+void TestCellTable::rowTextMayHoldSeparators()
+{
+    // Row texts are stored without the cell filter, separator bytes included.
+    CellTable table(3, 2, 0);
+    table.setRowText(1, "a" + S + "b\r\n" + S + "\r\nc");
+    QCOMPARE(rowOf(table, 1), (Cells{"a" + S + "b", S, "c", "", ""}));
+    table.setCell(2, 1, "z");
+    QCOMPARE(rowOf(table, 1), (Cells{"a" + S + "b", S, "z", "", ""}));
+    QCOMPARE(table.storedCellCount(1), 3);
+    QCOMPARE(table.storedTextSize(), std::size_t(5));
+}
+
+void TestCellTable::copyIsIndependent()
+{
+    CellTable table(2, 3, 1);
+    const std::string fields = "a" + S + "b";
+    {
+        const CellTable::SharedText text(table, fields);
+        table.setRowFields(1, text.text(), 2);
+    }
+    table.setCell(3, 2, "hidden");
+    CellTable copy(table);
+    table.setCell(0, 1, "changed");
+    table.clearRow(2);
+    QCOMPARE(rowOf(copy, 1), (Cells{"a", "b", "", "", ""}));
+    QCOMPARE(copy.cell(3, 2), std::string("hidden"));
+    QCOMPARE(copy.storedTextSize(), std::size_t(8));
+    copy = table;
+    QCOMPARE(rowOf(copy, 1), (Cells{"changed", "b", "", "", ""}));
+    QCOMPARE(copy.cell(3, 2), std::string());
 }
 
 QTEST_APPLESS_MAIN(TestCellTable)

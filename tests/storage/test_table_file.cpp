@@ -29,7 +29,7 @@ Cells shownCells(const CellTable &grid)
     Cells cells;
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col)
-            cells.push_back(grid.cell(col, row));
+            cells.emplace_back(grid.cell(col, row));
     }
     return cells;
 }
@@ -127,6 +127,18 @@ void TestTableFile::parse_data()
                                                       S + "\n"
                                                << false << 1 << 1 << Cells{"\xEF\xBB\xBF"};
     QTest::newRow("byte-order mark alone") << std::string("\xEF\xBB\xBF") << false << 1 << 1 << Cells{""};
+    QTest::newRow("Ctrl-Z after the column count") << std::string("2\x1A\r\n5\r\na") + S + "b" + S + "\r\n"
+                                                   << false << 2 << 1 << Cells{"", ""};
+    QTest::newRow("Ctrl-Z after blanks in a count line")
+        << std::string("2 \x1A\r\n5\r\n") << false << 2 << 1 << Cells{"", ""};
+    QTest::newRow("Ctrl-Z after the CR of a row") << "1\r\n2\r\na" + S + "\r\x1A\nb" + S + "\r\n"
+                                                  << false << 1 << 2 << Cells{"a", ""};
+    QTest::newRow("Ctrl-Z far into a long row")
+        << "1\r\n2\r\n" + std::string(40, 'x') + "\x1A" + std::string(40, 'y') + S + "\r\nb" + S + "\r\n"
+        << false << 1 << 2 << Cells{std::string(40, 'x'), ""};
+    QTest::newRow("lone CR far into a long row")
+        << "1\r\n1\r\n" + std::string(20, 'a') + "\r" + std::string(20, 'b') + S + "\r\n"
+        << false << 1 << 1 << Cells{std::string(20, 'a') + std::string(20, 'b')};
     QTest::newRow("Ctrl-Z before the row count") << std::string("2\r\n\x1A"
                                                                 "5\r\n")
                                                  << false << 2 << 1 << Cells{"", ""};

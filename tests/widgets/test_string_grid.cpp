@@ -32,6 +32,23 @@ private slots:
         QCOMPARE(grid.model()->columnCount(), 1);
     }
 
+    void longCellShowsItsStartAndEditsWhole()
+    {
+        // Painting converts only the start of a huge cell; editing gets all of it.
+        StringGrid grid(2, 3, 1);
+        const std::string text = std::string(5'000, 'a') + std::string(5'000, '\xE9');
+        grid.table().setCell(1, 1, text);
+        const QModelIndex cell = grid.model()->index(1, 1);
+        const QString shown = cell.data(Qt::DisplayRole).toString();
+        QVERIFY(shown.size() >= 1'000);
+        QVERIFY(shown.size() < 10'000);
+        QVERIFY(QString(5'000, QLatin1Char('a')).startsWith(shown.left(5'000)));
+        const QString whole = cell.data(Qt::EditRole).toString();
+        QCOMPARE(whole, QString(5'000, QLatin1Char('a')) + QString(5'000, QChar(0x00E9)));
+        QVERIFY(grid.model()->setData(cell, whole, Qt::EditRole));
+        QCOMPARE(grid.table().cell(1, 1), std::string_view(text));
+    }
+
     void headingRowIsTheHeaderAndNotEditable()
     {
         StringGrid grid(2, 3, 1);

@@ -1,0 +1,87 @@
+// The program's window over a data folder of its own, with a sites list of a chosen
+// length, for the benchmarks of the sites page.
+#pragma once
+
+#include "app/U_CALENDARIO.h"
+#include "pages/link_list_page.h"
+#include "system/shell_open.h"
+#include "widgets/page_control.h"
+#include "widgets/string_grid.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <string>
+
+namespace calend::bench {
+
+struct NoShell : ShellOpener
+{
+    void open(const QString &) override {}
+};
+
+// A title and an address per row, as a real list has: about 85 bytes a row.
+inline std::string sitesFileBytes(int rows)
+{
+    std::string bytes = "2\r\n" + std::to_string(rows + 1) + "\r\nT\xEDtulo\xA6Sites\xA6\r\n";
+    bytes.reserve(static_cast<std::size_t>(rows) * 90 + 32);
+    for (int row = 0; row < rows; ++row) {
+        const std::string number = std::to_string(row);
+        bytes += "Site n\xFAmero " + number + " da lista de favoritos\xA6";
+        bytes += "https://www.example.com/pasta/pagina-" + number + ".html\xA6\r\n";
+    }
+    return bytes;
+}
+
+class SitesWindow
+{
+public:
+    SitesWindow()
+    {
+        std::filesystem::create_directories(folder() / "CALEND");
+        Environment env;
+        env.executableFolder = dir_.path();
+        env.executablePath = dir_.path() + QStringLiteral("/P_CALENDARIO");
+        env.showError = [](QWidget *, const QString &message) {
+            qFatal("%s", qPrintable(message));
+        };
+        env.shell = std::make_shared<NoShell>();
+        env.today = [] {
+            return QDate(2026, 12, 16);
+        };
+        window_ = std::make_unique<TF_CALENDARIO>(env);
+        window_->resize(650, 574);
+        window_->show();
+        QCoreApplication::processEvents();
+        page_ = window_->findChild<LinkListPage *>(QStringLiteral("TS_SITE"));
+        grid_ = window_->findChild<StringGrid *>(QStringLiteral("GRID_SITES"));
+        // The sites page in front, so its grid paints.
+        window_->findChild<PageControl *>(QStringLiteral("PC_GERAL"))->setActivePage(page_);
+        QCoreApplication::processEvents();
+    }
+
+    std::filesystem::path folder() const { return std::filesystem::path(dir_.path().toStdString()); }
+    std::filesystem::path sitesFile() const { return folder() / "CALEND" / "CALENDARIO_SITES.TXT"; }
+    void writeSites(int rows) const { std::ofstream(sitesFile(), std::ios::binary) << sitesFileBytes(rows); }
+
+    LinkListPage &page() { return *page_; }
+    StringGrid &grid() { return *grid_; }
+
+    // What the user waits for when the page comes up: the load and the first paint.
+    void show()
+    {
+        page_->showAction();
+        grid_->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TF_CALENDARIO> window_;
+    LinkListPage *page_ = nullptr;
+    StringGrid *grid_ = nullptr;
+};
+
+} // namespace calend::bench
