@@ -159,13 +159,15 @@ void TestSpecialFiles::saveRefusesAllButRegularFiles()
     make(kind, place);
     const fs::file_type before = fs::symlink_status(place).type();
     const int entries = entryCount(folder.path().toStdString());
+    bool refused = false;
     try {
         calend::replaceFileContents(place, "new");
-        QFAIL("no error");
     } catch (const calend::IoError &error) {
+        refused = true;
         QCOMPARE(error.stage(), calend::FileStage::Create);
         QCOMPARE(std::string(error.what()), std::string("File access denied"));
     }
+    QVERIFY(refused);
     // Still the same thing, and nothing left beside it.
     QCOMPARE(fs::symlink_status(place).type(), before);
     QCOMPARE(entryCount(folder.path().toStdString()), entries);
