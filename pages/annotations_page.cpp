@@ -63,7 +63,7 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     onClick(BU_ANOTA_SOBE, [this] { moveUp(); });
     onClick(BU_ANOTA_DESCE, [this] { moveDown(); });
     onClick(BU_ANOTA_SALVA, [this] { save(); });
-    markStored();
+    markStoredNow();
 }
 
 void AnnotationsPage::showAction()
@@ -77,11 +77,11 @@ void AnnotationsPage::showAction()
         GRID_ANOTA->setColWidth(1, 400);
         showCurrentText();
         if (loaded)
-            markStored();
+            markStored(file_.stamp()->contentHash);
         else
             markStoredAs(formatTable(CellTable(2, 2, 0)));
     } catch (...) {
-        markStored();
+        markStoredNow();
         throw;
     }
 }
@@ -90,7 +90,13 @@ void AnnotationsPage::save()
 {
     if (!readyToSave(file_, [this] { showAction(); }))
         return;
-    saveStored(file_, [this](const std::filesystem::path &file) { GRA_TABELA(GRID_ANOTA->table(), file); });
+    saveStored(file_,
+               [this](const std::filesystem::path &file) { return GRA_TABELA(GRID_ANOTA->table(), file); });
+}
+
+std::uint64_t AnnotationsPage::contentsRevision() const
+{
+    return GRID_ANOTA->table().revision();
 }
 
 std::string AnnotationsPage::contentsToStore() const

@@ -38,6 +38,7 @@ public:
 
 protected:
     std::string contentsToStore() const override;
+    std::uint64_t contentsRevision() const override;
 
 private:
     void GRID_ANOTASelectCell(int row);

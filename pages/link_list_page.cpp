@@ -141,7 +141,7 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
     GRID->viewport()->installEventFilter(opens);
     GRID->horizontalHeader()->viewport()->installEventFilter(opens);
-    markStored();
+    markStoredNow();
 }
 
 void LinkListPage::setDesignedColumnsAndRow()
@@ -172,11 +172,11 @@ void LinkListPage::reload()
         const bool loaded = file_.loadTableIfPresent(table);
         writeHeadings(table);
         if (loaded)
-            markStored();
+            markStored(file_.stamp()->contentHash);
         else
             markStoredAs(formatTable(freshList()));
     } catch (...) {
-        markStored();
+        markStoredNow();
         throw;
     }
 }
@@ -200,7 +200,12 @@ void LinkListPage::save()
 {
     if (!readyToSave(file_, [this] { reload(); }))
         return;
-    saveStored(file_, [this](const std::filesystem::path &file) { GRA_TABELA(GRID->table(), file); });
+    saveStored(file_, [this](const std::filesystem::path &file) { return GRA_TABELA(GRID->table(), file); });
+}
+
+std::uint64_t LinkListPage::contentsRevision() const
+{
+    return GRID->table().revision();
 }
 
 std::string LinkListPage::contentsToStore() const

@@ -55,6 +55,7 @@ public:
 
 protected:
     std::string contentsToStore() const override;
+    std::uint64_t contentsRevision() const override;
 
 private:
     bool isEntryRow(int row) const;

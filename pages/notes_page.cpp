@@ -61,7 +61,8 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     layout->addWidget(E_NOTAS, 1);
 
     onClick(BU_NOTAS_SALVA, [this] { save(); });
-    markStored();
+    connect(E_NOTAS, &QPlainTextEdit::textChanged, this, [this] { ++textRevision_; });
+    markStoredNow();
 }
 
 void NotesPage::showAction()
@@ -75,20 +76,22 @@ void NotesPage::reload()
 {
     try {
         const bool loaded = file_.loadIfPresent([this](const std::filesystem::path &file) {
-            std::string bytes;
+            StampedBytes read;
             try {
-                bytes = readFileBytesDenyWrite(file);
+                read = readStampedFileDenyWrite(file);
             } catch (const IoError &error) {
                 throwFileError("Cannot open file ", file, error);
             }
-            setMemoText(*E_NOTAS, fromCp1252(bytes));
+            setMemoText(*E_NOTAS, fromCp1252(read.bytes));
+            return read.stamp;
         });
+        // The memo holds the file's text with CR LF line ends, as a save writes it.
         if (loaded)
-            markStored();
+            markStoredNow();
         else
             markStoredAs({});
     } catch (...) {
-        markStored();
+        markStoredNow();
         throw;
     }
 }
@@ -101,13 +104,18 @@ void NotesPage::save()
         return;
     saveStored(file_, [&text](const std::filesystem::path &file) {
         try {
-            replaceFileContents(file, toCp1252(text));
+            return replaceFileContents(file, toCp1252(text));
         } catch (const IoError &error) {
             if (error.stage() == FileStage::Write)
                 throw Error("Stream write error");
             throwFileError("Cannot create file ", file, error);
         }
     });
+}
+
+std::uint64_t NotesPage::contentsRevision() const
+{
+    return textRevision_;
 }
 
 std::string NotesPage::contentsToStore() const

@@ -31,6 +31,7 @@ public:
 
 protected:
     std::string contentsToStore() const override;
+    std::uint64_t contentsRevision() const override;
 
 private:
     void reload();
@@ -39,6 +40,7 @@ private:
     QToolButton *BU_NOTAS_SALVA;
     QPlainTextEdit *E_NOTAS;
     StoredFile file_;
+    std::uint64_t textRevision_ = 0;
 };
 
 } // namespace calend

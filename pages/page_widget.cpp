@@ -35,24 +35,34 @@ int PageWidget::ask(const QString &text, const QStringList &buttons, int default
     return ask_ ? ask_(window(), text, buttons, defaultButton) : defaultButton;
 }
 
+// Unchanged since the last load or save is the quick answer; changed and back
+// again is not an edit either.
 bool PageWidget::isEdited() const
 {
+    if (contentsRevision() == storedRevision_)
+        return false;
     return contentHash(contentsToStore()) != storedHash_;
 }
 
 void PageWidget::forgetEdits()
 {
-    markStored();
+    markStoredNow();
 }
 
-void PageWidget::markStored()
+void PageWidget::markStored(std::uint64_t hash)
 {
-    markStoredAs(contentsToStore());
+    storedHash_ = hash;
+    storedRevision_ = contentsRevision();
 }
 
 void PageWidget::markStoredAs(const std::string &bytes)
 {
-    storedHash_ = contentHash(bytes);
+    markStored(contentHash(bytes));
+}
+
+void PageWidget::markStoredNow()
+{
+    markStoredAs(contentsToStore());
 }
 
 void PageWidget::rememberUnstorable(const QString &characters)
@@ -107,10 +117,10 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
     return true;
 }
 
-void PageWidget::saveStored(StoredFile &file, const std::function<void(const std::filesystem::path &)> &write)
+void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
 {
     const auto backup = file.save(write);
-    markStored();
+    markStored(file.stamp() ? file.stamp()->contentHash : contentHash(contentsToStore()));
     unstorable_.clear();
     if (backup)
         emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1")

@@ -3,6 +3,8 @@
 // user has edited what the page shows, and the requests a page makes of the window.
 #pragma once
 
+#include "storage/stored_file.h"
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -12,8 +14,6 @@
 class QAbstractButton;
 
 namespace calend {
-
-class StoredFile;
 
 class PageWidget : public QWidget
 {
@@ -80,10 +80,15 @@ protected:
     // The bytes the page would store now; pages without a file of their own keep
     // the empty default and are never edited.
     virtual std::string contentsToStore() const { return {}; }
-    // What is shown now is what the file holds (after a load or a save).
-    void markStored();
+    // Changes whenever what the page would store may have changed.
+    virtual std::uint64_t contentsRevision() const { return 0; }
+    // What is shown now is what the file holds, whose bytes hash to `hash`
+    // (the stamp of a load or a save).
+    void markStored(std::uint64_t hash);
     // The file holds `bytes` (for a page without a file: its empty contents).
     void markStoredAs(const std::string &bytes);
+    // What is shown now counts as stored.
+    void markStoredNow();
 
     // Characters typed since the last save that the file cannot hold.
     void rememberUnstorable(const QString &characters);
@@ -93,11 +98,12 @@ protected:
     // save goes on.
     bool readyToSave(StoredFile &file, const std::function<void()> &reload);
     // Runs the save and tells where the backup of a file that did not load went.
-    void saveStored(StoredFile &file, const std::function<void(const std::filesystem::path &)> &write);
+    void saveStored(StoredFile &file, const StoredFile::Writer &write);
 
 private:
     Ask ask_;
     std::uint64_t storedHash_ = 0;
+    std::uint64_t storedRevision_ = 0;
     QString unstorable_;
     bool unattended_ = false;
     QWidget *mainControl_ = nullptr;

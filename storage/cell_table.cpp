@@ -89,6 +89,7 @@ void CellTable::setColCount(int cols)
         return;
     // The fixed columns are always 0, below any count, so they never need lowering.
     const int oldCols = colCount_;
+    ++revision_;
     if (Listener *listener = activeListener())
         listener->countsAboutToChange(cols, rowCount_);
     colCount_ = cols;
@@ -111,6 +112,7 @@ void CellTable::setRowCount(int rows)
         moveCurrent(fixedCols_, fixedRows_, false);
     }
     const int oldRows = rowCount_;
+    ++revision_;
     if (Listener *listener = activeListener())
         listener->countsAboutToChange(colCount_, rows);
     rowCount_ = rows;
@@ -500,6 +502,7 @@ void CellTable::dropBlockUser(std::uint32_t block)
 
 void CellTable::notifyCells(int firstRow, int lastRow)
 {
+    ++revision_;
     if (Listener *listener = activeListener())
         listener->cellsChanged(firstRow, lastRow);
 }

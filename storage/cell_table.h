@@ -52,6 +52,9 @@ public:
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
+    // Changes with every change of counts, heading rows or cells (not of the
+    // current cell): equal revisions mean equal contents.
+    std::uint64_t revision() const { return revision_; }
     int fixedRows() const { return fixedRows_; }
     int fixedCols() const { return fixedCols_; }
     int currentCol() const { return currentCol_; }
@@ -211,6 +214,7 @@ private:
     Listener *listener_ = nullptr;
     int batchDepth_ = 0;
     std::size_t storedTextSize_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace calend

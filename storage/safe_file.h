@@ -27,6 +27,7 @@ StampedBytes readStampedFile(const std::filesystem::path &file);
 // read but not write meanwhile, so a file held open for writing elsewhere fails
 // (sharing violation, "I/O error 32"). Elsewhere the same as readFileBytes.
 std::string readFileBytesDenyWrite(const std::filesystem::path &file);
+StampedBytes readStampedFileDenyWrite(const std::filesystem::path &file);
 
 // Whether a regular file is there (following links). A folder, device or FIFO in a
 // data file's place counts as no file.

@@ -432,6 +432,11 @@ std::string readFileBytesDenyWrite(const std::filesystem::path &file)
     return readFileBytes(file);
 }
 
+StampedBytes readStampedFileDenyWrite(const std::filesystem::path &file)
+{
+    return readStampedFile(file);
+}
+
 FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes)
 {
     return replaceTarget(linkTarget(file), bytes, nullptr, Stamp::Wanted);

@@ -162,6 +162,15 @@ std::string readFileBytesDenyWrite(const std::filesystem::path &file)
     return readRegularFile(file, FILE_SHARE_READ, info);
 }
 
+StampedBytes readStampedFileDenyWrite(const std::filesystem::path &file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    StampedBytes read;
+    read.bytes = readRegularFile(file, FILE_SHARE_READ, info);
+    read.stamp = stampFor(info, read.bytes);
+    return read;
+}
+
 FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes)
 {
     // A file the user made read-only is not replaced behind their back (the rename

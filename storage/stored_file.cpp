@@ -22,21 +22,20 @@ bool StoredFile::loadIfPresent(const Reader &read)
         return false;
     }
     try {
-        read(path());
+        stamp_ = read(path());
     } catch (...) {
         lastLoad_ = LoadOutcome::LoadFailed;
         stamp_.reset();
         throw;
     }
     lastLoad_ = LoadOutcome::Loaded;
-    rememberStamp();
     return true;
 }
 
 bool StoredFile::loadTableIfPresent(CellTable &table)
 {
     const bool loaded =
-        loadIfPresent([&table](const std::filesystem::path &file) { LER_TABELA(table, file); });
+        loadIfPresent([&table](const std::filesystem::path &file) { return LER_TABELA(table, file); });
     if (loaded && !tableTookWholeFile(table, path()))
         markIncompleteLoad();
     return loaded;
@@ -61,25 +60,14 @@ std::optional<std::filesystem::path> StoredFile::save(const Writer &write)
         backup = path();
         *backup += ".bak";
     }
-    write(path());
+    stamp_ = write(path());
     lastLoad_ = LoadOutcome::Loaded;
-    rememberStamp();
     return backup;
 }
 
 void StoredFile::keepBackup() const
 {
     calend::keepBackup(path());
-}
-
-// What the file holds now: read back once, so a later outside change shows.
-void StoredFile::rememberStamp()
-{
-    try {
-        stamp_ = stampOf(path());
-    } catch (const Error &) {
-        stamp_.reset();
-    }
 }
 
 bool tableTookWholeFile(const CellTable &table, const std::filesystem::path &file)

@@ -24,8 +24,9 @@ public:
         LoadFailed // the file is there but could not be read whole
     };
 
-    using Reader = std::function<void(const std::filesystem::path &)>;
-    using Writer = std::function<void(const std::filesystem::path &)>;
+    // Each returns the stamp of the bytes it read or wrote.
+    using Reader = std::function<FileStamp(const std::filesystem::path &)>;
+    using Writer = std::function<FileStamp(const std::filesystem::path &)>;
 
     // `path` is asked each time: the data folder is fixed after the pages exist.
     explicit StoredFile(std::function<std::filesystem::path()> path);
@@ -44,6 +45,8 @@ public:
     // holds (so saving what is shown would lose the rest).
     void markIncompleteLoad() { lastLoad_ = LoadOutcome::LoadFailed; }
     LoadOutcome lastLoad() const { return lastLoad_; }
+    // What the file held when it was last loaded or saved here.
+    const std::optional<FileStamp> &stamp() const { return stamp_; }
 
     // Whether another program changed or removed the file since it was last
     // loaded or saved here. False when nothing was loaded or saved yet.
@@ -56,8 +59,6 @@ public:
     void keepBackup() const;
 
 private:
-    void rememberStamp();
-
     std::function<std::filesystem::path()> path_;
     LoadOutcome lastLoad_ = LoadOutcome::NoFile;
     std::optional<FileStamp> stamp_;

@@ -365,15 +365,16 @@ void parseTable(CellTable &grid, std::string bytes)
     }
 }
 
-void GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
+FileStamp GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
 {
-    // The program keeps no stamp of a saved table, so none is taken.
-    replaceFileContentsUnstamped(file, formatTable(grid));
+    return replaceFileContents(file, formatTable(grid));
 }
 
-void LER_TABELA(CellTable &grid, const std::filesystem::path &file)
+FileStamp LER_TABELA(CellTable &grid, const std::filesystem::path &file)
 {
-    parseTable(grid, readFileBytes(file));
+    StampedBytes read = readStampedFile(file);
+    parseTable(grid, std::move(read.bytes));
+    return read.stamp;
 }
 
 } // namespace calend

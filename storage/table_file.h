@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cell_table.h"
+#include "file_stamp.h"
 
 #include <filesystem>
 #include <string>
@@ -24,11 +25,13 @@ bool fitsTableFile(int cols, int rows);
 // is complete and flushed. Throws IoError; a grid past kMaxTableColumns or
 // kMaxTableRows fails with "Invalid numeric input" (kInvalidNumericInput) and
 // nothing is written.
-void GRA_TABELA(const CellTable &grid, const std::filesystem::path &file);
+// Returns the stamp of what was written.
+FileStamp GRA_TABELA(const CellTable &grid, const std::filesystem::path &file);
 
 // Fills the grid from the file. Throws IoError ("File not found",
 // "Invalid numeric input", ...); the grid keeps what was set before the failing step.
-void LER_TABELA(CellTable &grid, const std::filesystem::path &file);
+// Returns the stamp of what was read.
+FileStamp LER_TABELA(CellTable &grid, const std::filesystem::path &file);
 
 // The same two, over bytes in memory; formatTable refuses the same grids as GRA_TABELA.
 std::string formatTable(const CellTable &grid);

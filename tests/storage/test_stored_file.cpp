@@ -20,9 +20,10 @@ std::string contents(const std::filesystem::path &file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void put(const std::filesystem::path &file, const std::string &bytes)
+calend::FileStamp put(const std::filesystem::path &file, const std::string &bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    return *calend::stampOf(file);
 }
 
 } // namespace
@@ -68,7 +69,7 @@ private slots:
         } catch (const calend::Error &) {
             QCOMPARE(file.lastLoad(), StoredFile::LoadOutcome::LoadFailed);
         }
-        const auto backup = file.save([](const std::filesystem::path &target) { put(target, "new"); });
+        const auto backup = file.save([](const std::filesystem::path &target) { return put(target, "new"); });
         QCOMPARE(backup.has_value(), backupAtSave);
         if (backupAtSave)
             QCOMPARE(contents(*backup), bytes);
@@ -83,11 +84,12 @@ private slots:
         StoredFile file([path] { return path; });
         QVERIFY(!file.changedOnDisk()); // nothing loaded: nothing to compare
         put(path, "one");
-        QVERIFY(file.loadIfPresent([](const std::filesystem::path &) {}));
+        QVERIFY(
+            file.loadIfPresent([](const std::filesystem::path &source) { return *calend::stampOf(source); }));
         QVERIFY(!file.changedOnDisk());
         put(path, "two");
         QVERIFY(file.changedOnDisk());
-        file.save([](const std::filesystem::path &target) { put(target, "three"); });
+        file.save([](const std::filesystem::path &target) { return put(target, "three"); });
         QVERIFY(!file.changedOnDisk());
         std::filesystem::remove(path);
         QVERIFY(file.changedOnDisk());
