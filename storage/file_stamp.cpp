@@ -10,19 +10,29 @@ namespace calend {
 
 std::uint64_t contentHash(std::string_view bytes)
 {
-    // FNV-1a's constants over 8-byte words, then the tail byte by byte: the same
-    // spread of values at several times the speed of one byte per step.
+    // FNV-1a's constants over 8-byte words in four independent lanes (so the
+    // multiplications overlap), then the tail byte by byte: about the speed of
+    // reading the bytes, with the spread of values FNV-1a gives.
     constexpr std::uint64_t kPrime = 1099511628211ull;
-    std::uint64_t hash = 14695981039346656037ull;
+    constexpr std::uint64_t kBasis = 14695981039346656037ull;
+    std::uint64_t lanes[4] = {kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
+    const char *data = bytes.data();
     std::size_t pos = 0;
-    for (; pos + sizeof(std::uint64_t) <= bytes.size(); pos += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + pos, sizeof word);
-        hash = (hash ^ word) * kPrime;
+    for (; pos + 4 * sizeof(std::uint64_t) <= bytes.size(); pos += 4 * sizeof(std::uint64_t)) {
+        for (int lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, data + pos + lane * sizeof word, sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+            lanes[lane] ^= lanes[lane] >> 29;
+        }
+    }
+    std::uint64_t hash = kBasis;
+    for (const std::uint64_t lane : lanes) {
+        hash = (hash ^ lane) * kPrime;
         hash ^= hash >> 29;
     }
     for (; pos < bytes.size(); ++pos)
-        hash = (hash ^ static_cast<unsigned char>(bytes[pos])) * kPrime;
+        hash = (hash ^ static_cast<unsigned char>(data[pos])) * kPrime;
     return hash ^ bytes.size();
 }
 

@@ -18,7 +18,7 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
-// A 64-bit hash of the bytes (FNV-1a over words): cheap, and enough to tell two
+// A 64-bit hash of the bytes (FNV-1a over words, in lanes): cheap, and enough to tell two
 // versions of a file apart.
 std::uint64_t contentHash(std::string_view bytes);
 
