@@ -62,7 +62,7 @@ private slots:
         QTemporaryDir dir;
         const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
         put(path, bytes);
-        StoredFile file([path] { return path; });
+        StoredFile file([&path] { return std::filesystem::path(path); });
         calend::CellTable table(2, 2, 1);
         try {
             QVERIFY(file.loadTableIfPresent(table));
@@ -81,7 +81,7 @@ private slots:
     {
         QTemporaryDir dir;
         const std::filesystem::path path = dir.filePath(QStringLiteral("NOTES.TXT")).toStdString();
-        StoredFile file([path] { return path; });
+        StoredFile file([&path] { return std::filesystem::path(path); });
         QVERIFY(!file.changedOnDisk()); // nothing loaded: nothing to compare
         put(path, "one");
         QVERIFY(
@@ -100,7 +100,7 @@ private slots:
         QTemporaryDir dir;
         const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
         std::filesystem::create_directory(path);
-        StoredFile file([path] { return path; });
+        StoredFile file([&path] { return std::filesystem::path(path); });
         calend::CellTable table(2, 2, 1);
         QVERIFY(!file.exists());
         QVERIFY(!file.loadTableIfPresent(table));

@@ -12,16 +12,14 @@
 #include <QTextDocument>
 #include <QToolButton>
 
-namespace {
-
 // Clicks a toolbar or page button and lets the page's layout settle.
-[[maybe_unused]] void press(QToolButton *button)
+inline void press(QToolButton *button)
 {
     button->click();
     QCoreApplication::processEvents();
 }
 
-[[maybe_unused]] QPoint cellPoint(calend::StringGrid *grid, int col, int row)
+inline QPoint cellPoint(calend::StringGrid *grid, int col, int row)
 {
     const QModelIndex index = grid->model()->index(row, col);
     grid->scrollTo(index);
@@ -29,13 +27,13 @@ namespace {
     return QPoint(rect.left() + 4, rect.center().y());
 }
 
-[[maybe_unused]] void clickCell(calend::StringGrid *grid, int col, int row)
+inline void clickCell(calend::StringGrid *grid, int col, int row)
 {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellPoint(grid, col, row));
 }
 
 // Keys for any Latin-1 text: each character is one key press carrying it.
-[[maybe_unused]] void typeText(QWidget *target, const QString &text)
+inline void typeText(QWidget *target, const QString &text)
 {
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80)
@@ -47,14 +45,14 @@ namespace {
 
 // A double click as the window system delivers it: press and release, then the
 // double click and its release.
-[[maybe_unused]] void doubleClick(QWidget *target, QPoint point)
+inline void doubleClick(QWidget *target, QPoint point)
 {
     QTest::mouseClick(target, Qt::LeftButton, {}, point);
     QTest::mouseDClick(target, Qt::LeftButton, {}, point);
     QTest::mouseRelease(target, Qt::LeftButton, {}, point);
 }
 
-[[maybe_unused]] void paste(QWidget *target, const QString &text)
+inline void paste(QWidget *target, const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
@@ -62,7 +60,7 @@ namespace {
 
 // Types into a cell as the user does: pick the cell, start typing (which opens
 // the in-place editor), go on in the editor, maybe paste, and finish with Enter.
-[[maybe_unused]] void typeIntoCell(calend::StringGrid *grid, int col, int row, const QString &typed,
+inline void typeIntoCell(calend::StringGrid *grid, int col, int row, const QString &typed,
                                    const QString &pasted = {})
 {
     grid->table().selectCell(col, row);
@@ -77,9 +75,8 @@ namespace {
 }
 
 // The memo's text as it holds it, one '\n' between lines.
-[[maybe_unused]] QString shownText(const QPlainTextEdit *memo)
+inline QString shownText(const QPlainTextEdit *memo)
 {
     return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
-} // namespace
