@@ -138,6 +138,18 @@ void createBeside(const fs::path &file, TemporaryFile &temp)
     fail(FileStage::Create, ERROR_FILE_EXISTS);
 }
 
+// The bytes with the stamp of what was read. `share` is what others may do with
+// the file meanwhile: FILE_SHARE_READ alone makes a file open for writing elsewhere
+// fail, so a half-written file is never read.
+StampedBytes readStamped(const std::filesystem::path &file, DWORD share)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    StampedBytes read;
+    read.bytes = readRegularFile(file, share, info);
+    read.stamp = stampFor(info, read.bytes);
+    return read;
+}
+
 } // namespace
 
 std::string readFileBytes(const std::filesystem::path &file)
@@ -148,27 +160,18 @@ std::string readFileBytes(const std::filesystem::path &file)
 
 StampedBytes readStampedFile(const std::filesystem::path &file)
 {
-    BY_HANDLE_FILE_INFORMATION info{};
-    StampedBytes read;
-    read.bytes = readRegularFile(file, kShareReadWrite, info);
-    read.stamp = stampFor(info, read.bytes);
-    return read;
+    return readStamped(file, kShareReadWrite);
 }
 
 std::string readFileBytesDenyWrite(const std::filesystem::path &file)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    // Others may read along, but none may write: a file open for writing elsewhere fails.
     return readRegularFile(file, FILE_SHARE_READ, info);
 }
 
 StampedBytes readStampedFileDenyWrite(const std::filesystem::path &file)
 {
-    BY_HANDLE_FILE_INFORMATION info{};
-    StampedBytes read;
-    read.bytes = readRegularFile(file, FILE_SHARE_READ, info);
-    read.stamp = stampFor(info, read.bytes);
-    return read;
+    return readStamped(file, FILE_SHARE_READ);
 }
 
 FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes)
