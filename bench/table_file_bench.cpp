@@ -85,23 +85,25 @@ Files &files()
     return instance;
 }
 
-std::string readWhole(const fs::path &file)
+void readInto(const fs::path &file, std::string &bytes)
 {
     const int fd = ::open(file.c_str(), O_RDONLY);
     struct stat info
     {};
     ::fstat(fd, &info);
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    bytes.resize(static_cast<std::size_t>(info.st_size));
     const ssize_t got = ::read(fd, bytes.data(), bytes.size());
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     ::close(fd);
-    return bytes;
 }
 
 // The least a reader does: the file's bytes, split into lines and those into cells.
+// The bytes go to a buffer kept from run to run, so the floor pays for no allocation
+// (how many page faults a fresh one costs depends on the allocator's state).
 void readAndSplit(const fs::path &file)
 {
-    const std::string bytes = readWhole(file);
+    static std::string bytes;
+    readInto(file, bytes);
     std::size_t fields = 0;
     const char *at = bytes.data();
     const char *end = at + bytes.size();
@@ -157,7 +159,7 @@ double median(std::vector<double> values)
 }
 
 // One iteration runs the floor and the measured work back to back; the iteration time
-// is the measured work's. `prepare` runs untimed before each measured run.
+// is the measured work's. `prepare` runs untimed before each pair.
 void pairedRatio(benchmark::State &state, const std::function<void()> &floor,
                  const std::function<void()> &measured, double goal,
                  const std::function<void()> &prepare = {})
@@ -169,10 +171,11 @@ void pairedRatio(benchmark::State &state, const std::function<void()> &floor,
         double floorTime = 0;
         double measuredTime = 0;
         const bool floorFirst = floors.size() % 2 == 0;
-        if (floorFirst)
-            floorTime = secondsOf(floor);
+        // Before either side, so both meet the heap in the same state.
         if (prepare)
             prepare();
+        if (floorFirst)
+            floorTime = secondsOf(floor);
         measuredTime = secondsOf(measured);
         if (!floorFirst)
             floorTime = secondsOf(floor);

@@ -82,7 +82,7 @@ void NotesPage::reload()
             } catch (const IoError &error) {
                 throwFileError("Cannot open file ", file, error);
             }
-            setMemoText(*E_NOTAS, fromCp1252(read.bytes));
+            setMemoText(*E_NOTAS, fromCp1252(read.bytes.view()));
             return read.stamp;
         });
         // The memo holds the file's text with CR LF line ends, as a save writes it.

@@ -267,7 +267,7 @@ void CellTable::setRowFields(int row, std::string_view fields, int count)
     }
     std::uint32_t block = sharedBlock_;
     if (!inShared || !offsetFits)
-        block = addBlock(std::string(fields));
+        block = addBlock(ByteBuffer(fields));
     releaseRow(row);
     placeRow(row, block, block == sharedBlock_ ? offset : 0, fields.size(), static_cast<std::size_t>(count),
              lastCellOpen, {});
@@ -410,16 +410,17 @@ void CellTable::storeCells(int row, std::span<const std::string_view> cells)
     }
     checkedSize(size);
     const bool indexed = holdsSeparator || size > kIndexedRowSize;
-    std::string bytes;
-    bytes.reserve(size);
+    ByteBuffer bytes;
+    bytes.resize(size);
     std::vector<std::uint32_t> ends;
     if (indexed)
         ends.reserve(count);
+    char *at = bytes.data();
     for (std::size_t col = 0; col < count; ++col) {
-        bytes += cells[col];
+        at = std::copy(cells[col].begin(), cells[col].end(), at);
         if (indexed)
-            ends.push_back(static_cast<std::uint32_t>(bytes.size()));
-        bytes += kSeparatorByte;
+            ends.push_back(static_cast<std::uint32_t>(at - bytes.data()));
+        *at++ = kSeparatorByte;
     }
     const std::uint32_t block = addBlock(std::move(bytes));
     releaseRow(row);
@@ -477,7 +478,7 @@ void CellTable::releaseRow(int row)
     dropBlockUser(block);
 }
 
-std::uint32_t CellTable::addBlock(std::string bytes)
+std::uint32_t CellTable::addBlock(ByteBuffer bytes)
 {
     if (!freeBlocks_.empty()) {
         const std::uint32_t block = freeBlocks_.back();
@@ -495,7 +496,7 @@ void CellTable::dropBlockUser(std::uint32_t block)
 {
     Block &owner = *blocks_[block];
     if (--owner.users == 0) {
-        std::string().swap(owner.bytes);
+        owner.bytes.clear();
         freeBlocks_.push_back(block);
     }
 }
@@ -507,7 +508,7 @@ void CellTable::notifyCells(int firstRow, int lastRow)
         listener->cellsChanged(firstRow, lastRow);
 }
 
-CellTable::SharedText::SharedText(CellTable &table, std::string bytes)
+CellTable::SharedText::SharedText(CellTable &table, ByteBuffer bytes)
     : table_(table), block_(table.addBlock(std::move(bytes))), previous_(table.sharedBlock_)
 {
     table_.shareBlock(block_);
@@ -525,7 +526,7 @@ void CellTable::shareBlock(std::uint32_t block)
 {
     sharedBlock_ = block;
     sharedOwner_ = block == kNoBlock ? nullptr : blocks_[block].get();
-    sharedText_ = block == kNoBlock ? std::string_view() : std::string_view(sharedOwner_->bytes);
+    sharedText_ = block == kNoBlock ? std::string_view() : sharedOwner_->bytes.view();
 }
 
 CellTable::BatchUpdate::BatchUpdate(CellTable &table) : table_(table)

@@ -9,6 +9,8 @@
 // separator byte, keeps where each cell ends.
 #pragma once
 
+#include "byte_buffer.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -92,7 +94,7 @@ public:
     class SharedText
     {
     public:
-        SharedText(CellTable &table, std::string bytes);
+        SharedText(CellTable &table, ByteBuffer bytes);
         ~SharedText();
         SharedText(const SharedText &) = delete;
         SharedText &operator=(const SharedText &) = delete;
@@ -166,7 +168,7 @@ private:
     // Bytes that rows point into: a file's text or an edited row's own.
     struct Block
     {
-        std::string bytes;
+        ByteBuffer bytes;
         std::size_t users = 0; // rows, and an open SharedText
     };
 
@@ -188,7 +190,7 @@ private:
                   bool lastCellOpen, std::vector<std::uint32_t> ends);
     void releaseRow(int row);
     RowRef &storedRow(int row);
-    std::uint32_t addBlock(std::string bytes);
+    std::uint32_t addBlock(ByteBuffer bytes);
     void dropBlockUser(std::uint32_t block);
     void shareBlock(std::uint32_t block);
 

@@ -18,8 +18,8 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
-// A 64-bit hash of the bytes (FNV-1a over words, in lanes): cheap, and enough to tell two
-// versions of a file apart.
+// A 64-bit hash of the bytes (XXH3): at about the speed memory delivers them, and
+// enough to tell two versions of a file apart.
 std::uint64_t contentHash(std::string_view bytes);
 
 // The stamp of `file` as it is now (the file is read whole); nullopt when there is

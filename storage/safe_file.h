@@ -2,6 +2,7 @@
 // to a new file beside the old one, which replaces it only once complete and flushed.
 #pragma once
 
+#include "byte_buffer.h"
 #include "file_stamp.h"
 
 #include <filesystem>
@@ -16,7 +17,7 @@ std::string readFileBytes(const std::filesystem::path &file);
 
 struct StampedBytes
 {
-    std::string bytes;
+    ByteBuffer bytes;
     FileStamp stamp; // of these very bytes, the time taken before reading them
 };
 

@@ -107,10 +107,10 @@ fs::path folderOf(const fs::path &file)
 }
 
 // The bytes of the open file from its start; 0 or the errno of the failure.
-int readAll(int fd, std::string &bytes, std::size_t expected)
+int readAll(int fd, ByteBuffer &bytes, std::size_t expected)
 {
     // One byte to spare, so the read that finds the end needs no second buffer.
-    bytes.assign(expected + 1, '\0');
+    bytes.resize(expected + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size())
@@ -166,10 +166,10 @@ Descriptor openRegularFile(const fs::path &file, int flags, struct stat &info)
     return in;
 }
 
-std::string readRegularFile(const fs::path &file, struct stat &info)
+ByteBuffer readRegularFile(const fs::path &file, struct stat &info)
 {
     Descriptor in = openRegularFile(file, O_RDONLY, info);
-    std::string bytes;
+    ByteBuffer bytes;
     if (const int error = readAll(in.fd, bytes, static_cast<std::size_t>(info.st_size)); error != 0)
         fail(FileStage::Read, error);
     return bytes;
@@ -320,7 +320,7 @@ FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp sta
     } catch (const IoError &error) {
         fail(FileStage::Create, error.systemError());
     }
-    std::string old;
+    ByteBuffer old;
     if (const int error = readAll(file.fd, old, static_cast<std::size_t>(info.st_size)); error != 0)
         fail(FileStage::Create, error);
 
@@ -328,7 +328,7 @@ FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp sta
     // file, which outlives a crash, or (a folder closed to us) in memory alone.
     TemporaryFile copy;
     if (createBeside(target, "old", 0600, copy)) {
-        bool written = writeAll(copy.descriptor.fd, old) == 0 && flushToDisk(copy.descriptor.fd) == 0;
+        bool written = writeAll(copy.descriptor.fd, old.view()) == 0 && flushToDisk(copy.descriptor.fd) == 0;
         written = copy.descriptor.close() == 0 && written;
         if (written) {
             syncFolder(folderOf(target));
@@ -340,7 +340,7 @@ FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp sta
 
     if (const std::optional<WriteFailure> failure = rewrite(file.fd, bytes)) {
         // Leaves the copy for the user when the old contents cannot be put back.
-        copy.kept = rewrite(file.fd, old).has_value();
+        copy.kept = rewrite(file.fd, old.view()).has_value();
         fail(failure->stage, failure->error);
     }
     if (::fstat(file.fd, &info) != 0)
@@ -414,7 +414,7 @@ std::string readFileBytes(const std::filesystem::path &file)
 {
     struct stat info
     {};
-    return readRegularFile(file, info);
+    return std::string(readRegularFile(file, info).view());
 }
 
 StampedBytes readStampedFile(const std::filesystem::path &file)
@@ -423,7 +423,7 @@ StampedBytes readStampedFile(const std::filesystem::path &file)
     {};
     StampedBytes read;
     read.bytes = readRegularFile(file, info);
-    read.stamp = stampFor(info, read.bytes);
+    read.stamp = stampFor(info, read.bytes.view());
     return read;
 }
 
@@ -453,10 +453,10 @@ void keepBackup(const std::filesystem::path &file)
     {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
-    const std::string bytes = readRegularFile(file, info);
+    const ByteBuffer bytes = readRegularFile(file, info);
     fs::path backup = file;
     backup += ".bak";
-    replaceTarget(linkTarget(backup), bytes, &info, Stamp::NotWanted);
+    replaceTarget(linkTarget(backup), bytes.view(), &info, Stamp::NotWanted);
 }
 
 std::optional<FileMetadata> regularFileMetadata(const std::filesystem::path &file)

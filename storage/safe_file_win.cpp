@@ -71,7 +71,7 @@ FileStamp stampFor(const BY_HANDLE_FILE_INFORMATION &info, std::string_view byte
 }
 
 // Reads a regular file with the given sharing; the handle's information comes along.
-std::string readRegularFile(const fs::path &file, DWORD sharing, BY_HANDLE_FILE_INFORMATION &info)
+ByteBuffer readRegularFile(const fs::path &file, DWORD sharing, BY_HANDLE_FILE_INFORMATION &info)
 {
     // A folder fails here with "access denied", as it should.
     Handle in(CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -84,7 +84,8 @@ std::string readRegularFile(const fs::path &file, DWORD sharing, BY_HANDLE_FILE_
     if (!GetFileInformationByHandle(in.handle, &info))
         fail(FileStage::Read, GetLastError());
 
-    std::string bytes(metadataOf(info).size, '\0');
+    ByteBuffer bytes;
+    bytes.resize(metadataOf(info).size);
     std::size_t used = 0;
     while (used < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
@@ -146,7 +147,7 @@ StampedBytes readStamped(const std::filesystem::path &file, DWORD share)
     BY_HANDLE_FILE_INFORMATION info{};
     StampedBytes read;
     read.bytes = readRegularFile(file, share, info);
-    read.stamp = stampFor(info, read.bytes);
+    read.stamp = stampFor(info, read.bytes.view());
     return read;
 }
 
@@ -155,7 +156,7 @@ StampedBytes readStamped(const std::filesystem::path &file, DWORD share)
 std::string readFileBytes(const std::filesystem::path &file)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    return readRegularFile(file, kShareReadWrite, info);
+    return std::string(readRegularFile(file, kShareReadWrite, info).view());
 }
 
 StampedBytes readStampedFile(const std::filesystem::path &file)
@@ -166,7 +167,7 @@ StampedBytes readStampedFile(const std::filesystem::path &file)
 std::string readFileBytesDenyWrite(const std::filesystem::path &file)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    return readRegularFile(file, FILE_SHARE_READ, info);
+    return std::string(readRegularFile(file, FILE_SHARE_READ, info).view());
 }
 
 StampedBytes readStampedFileDenyWrite(const std::filesystem::path &file)

@@ -324,7 +324,7 @@ std::string formatTable(const CellTable &grid)
     return bytes;
 }
 
-void parseTable(CellTable &grid, std::string bytes)
+void parseTable(CellTable &grid, ByteBuffer bytes)
 {
     // Rows keep pointing into these bytes: a load copies no cell.
     const CellTable::SharedText shared(grid, std::move(bytes));
@@ -363,6 +363,11 @@ void parseTable(CellTable &grid, std::string bytes)
         for (int emptyRow = row; emptyRow < lastStored; ++emptyRow)
             grid.setRowFields(emptyRow, {}, 0);
     }
+}
+
+void parseTable(CellTable &grid, std::string_view bytes)
+{
+    parseTable(grid, ByteBuffer(bytes));
 }
 
 FileStamp GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)

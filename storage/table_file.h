@@ -35,6 +35,8 @@ FileStamp LER_TABELA(CellTable &grid, const std::filesystem::path &file);
 
 // The same two, over bytes in memory; formatTable refuses the same grids as GRA_TABELA.
 std::string formatTable(const CellTable &grid);
-void parseTable(CellTable &grid, std::string bytes);
+void parseTable(CellTable &grid, ByteBuffer bytes);
+// A copy of the bytes is read (the table keeps pointing into it).
+void parseTable(CellTable &grid, std::string_view bytes);
 
 } // namespace calend

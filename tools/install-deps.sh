@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins
     libbenchmark-dev fonts-dejavu-core
+    # the content hash of the data files (XXH3, compiled in from the header)
+    libxxhash-dev
     # Qt's own texts (menus, dialog buttons) in Portuguese
     qt6-translations-l10n
     # the real program under a virtual display: end-to-end tests and benchmarks

@@ -388,7 +388,7 @@ void TestCellTable::setRowFields()
             table.setCell(4, 1, "hidden");
         Recorder recorder(table);
         {
-            const CellTable::SharedText text(table, "2\r\n" + fields + "\r\n");
+            const CellTable::SharedText text(table, calend::ByteBuffer("2\r\n" + fields + "\r\n"));
             const std::string_view source = shared ? text.text().substr(3, fields.size()) : fields;
             table.setRowFields(1, source, count);
         }
@@ -406,7 +406,8 @@ void TestCellTable::loadedRowsStayInTheSharedText()
     CellTable table(2, 3, 1);
     std::string_view held;
     {
-        const CellTable::SharedText text(table, "a" + S + "b" + S + "\r\nc" + S + "d" + S + "\r\n");
+        const CellTable::SharedText text(
+            table, calend::ByteBuffer("a" + S + "b" + S + "\r\nc" + S + "d" + S + "\r\n"));
         held = text.text();
         table.setRowFields(0, held.substr(0, 4), 2);
         table.setRowFields(1, held.substr(6, 4), 2);
@@ -473,7 +474,7 @@ void TestCellTable::longRows()
 
     const std::string fields = big + S + "b" + S + "c";
     {
-        const CellTable::SharedText text(table, fields);
+        const CellTable::SharedText text(table, calend::ByteBuffer(fields));
         table.setRowFields(2, text.text(), 3);
     }
     QCOMPARE(rowOf(table, 2), (Cells{big, "b", "c", "", ""}));
@@ -501,7 +502,7 @@ void TestCellTable::copyIsIndependent()
     CellTable table(2, 3, 1);
     const std::string fields = "a" + S + "b";
     {
-        const CellTable::SharedText text(table, fields);
+        const CellTable::SharedText text(table, calend::ByteBuffer(fields));
         table.setRowFields(1, text.text(), 2);
     }
     table.setCell(3, 2, "hidden");

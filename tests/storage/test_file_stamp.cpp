@@ -128,7 +128,7 @@ void TestFileStamp::readAndSaveGiveTheStampOfTheFile()
     QCOMPARE(calend::stampOf(file), std::optional<calend::FileStamp>(saved));
 
     const calend::StampedBytes read = calend::readStampedFile(file);
-    QCOMPARE(read.bytes, bytes);
+    QCOMPARE(read.bytes.view(), std::string_view(bytes));
     QCOMPARE(read.stamp, saved);
     QVERIFY(!calend::fileChangedSince(file, saved));
 }
