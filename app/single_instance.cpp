@@ -1,11 +1,11 @@
 #include "single_instance.h"
 
+#include "activation_channel.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -15,7 +15,6 @@ namespace calend {
 
 namespace {
 
-constexpr char kActivate[] = "show\n";
 // How long a start waits for a copy that holds the lock to answer.
 constexpr int kAnswerWaitMs = 3000;
 
@@ -63,9 +62,11 @@ bool SingleInstance::claim()
     // copy, which may still be getting ready to answer or be ending.
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (true) {
-        if (lock_->tryLock(0))
-            return listen();
-        if (askRunningCopy())
+        if (lock_->tryLock(0)) {
+            listen();
+            return true;
+        }
+        if (sendActivationRequest(serverName_))
             return false;
         if (deadline.hasExpired()) {
             qWarning("Calendario: another copy holds %s but does not answer", qPrintable(serverName_));
@@ -75,39 +76,14 @@ bool SingleInstance::claim()
     }
 }
 
-bool SingleInstance::askRunningCopy()
+void SingleInstance::listen()
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(500))
-        return false;
-    socket.write(kActivate);
-    return socket.waitForBytesWritten(1000);
-}
-
-bool SingleInstance::listen()
-{
-    // A socket left by a copy that crashed: the lock says no copy owns it now.
-    QLocalServer::removeServer(serverName_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_))
-        qWarning("Calendario: cannot listen on %s: %s", qPrintable(serverName_),
-                 qPrintable(server_->errorString()));
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = server_->nextPendingConnection()) {
-            const auto readRequests = [this, socket] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine() == kActivate)
-                        emit activationRequested();
-                }
-            };
-            connect(socket, &QLocalSocket::readyRead, this, readRequests);
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            readRequests();
-        }
-    });
-    return true;
+    server_ = std::make_unique<ActivationServer>();
+    connect(server_.get(), &ActivationServer::activationRequested, this,
+            &SingleInstance::activationRequested);
+    // Without the channel this copy runs all the same; later starts then wait for
+    // an answer and end.
+    server_->listen(serverName_);
 }
 
 void bringToFront(QWidget &window)

@@ -6,11 +6,12 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
 class QLockFile;
 class QWidget;
 
 namespace calend {
+
+class ActivationServer;
 
 class SingleInstance : public QObject
 {
@@ -36,12 +37,13 @@ signals:
     void activationRequested();
 
 private:
-    bool askRunningCopy();
-    bool listen();
+    void listen();
 
     QString serverName_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer *server_ = nullptr;
+    // Goes before the lock does, so its socket file is gone before another copy may
+    // make its own there.
+    std::unique_ptr<ActivationServer> server_;
 };
 
 // Restores the window if minimized, raises it and gives it the focus.
