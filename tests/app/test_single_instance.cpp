@@ -1,6 +1,8 @@
 // One running copy per data folder, decided by a lock and answered over a local socket.
 #include "app/single_instance.h"
 
+#include <cerrno>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -42,7 +44,9 @@ public:
         return QTest::qWaitFor(
             [this] {
                 char byte;
-                return ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
+                const ssize_t got = ::recv(fd_, &byte, 1, MSG_DONTWAIT);
+                // Closed with bytes left unread, the connection is reset rather than ended.
+                return got == 0 || (got < 0 && errno == ECONNRESET);
             },
             ms);
     }
