@@ -1,12 +1,12 @@
 #include "single_instance.h"
 
 #include "activation_channel.h"
+#include "instance_lock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -46,7 +46,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtime
                                ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                                : runtimeFolder;
     const QString key = instanceKey(dataFolder);
-    lock_ = std::make_unique<QLockFile>(folder + QLatin1Char('/') + key + QStringLiteral(".lock"));
+    lock_ = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + key + QStringLiteral(".lock"));
 #ifdef _WIN32
     serverName_ = key; // a named pipe: no folder
 #else
@@ -62,7 +62,7 @@ bool SingleInstance::claim()
     // copy, which may still be getting ready to answer or be ending.
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (true) {
-        if (lock_->tryLock(0)) {
+        if (lock_->tryLock()) {
             listen();
             return true;
         }

@@ -6,12 +6,12 @@
 #include <QObject>
 #include <QString>
 
-class QLockFile;
 class QWidget;
 
 namespace calend {
 
 class ActivationServer;
+class InstanceLock;
 
 class SingleInstance : public QObject
 {
@@ -40,7 +40,7 @@ private:
     void listen();
 
     QString serverName_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<InstanceLock> lock_;
     // Goes before the lock does, so its socket file is gone before another copy may
     // make its own there.
     std::unique_ptr<ActivationServer> server_;
