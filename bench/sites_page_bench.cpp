@@ -4,6 +4,7 @@
 #include "sites_fixture.h"
 #include "storage/table_file.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <QApplication>
@@ -44,10 +45,10 @@ int entriesOf(const benchmark::State &state)
     return static_cast<int>(std::min<std::int64_t>(state.range(0), kMaxTableRows - 1));
 }
 
-void showList(benchmark::State &state)
+void showList(int entries)
 {
     emptyListHeap();
-    window->writeSites(entriesOf(state));
+    window->writeSites(entries);
     window->show();
 }
 
@@ -65,7 +66,10 @@ void sitesPageShow(benchmark::State &state)
 
 void sitesPageAddRow(benchmark::State &state)
 {
-    showList(state);
+    // A full list takes no more rows: the largest one leaves room for the rows added
+    // (a few hundred at most in the time a run takes).
+    constexpr int kRoom = 10'000;
+    showList(std::min(entriesOf(state), kMaxTableRows - 1 - kRoom));
     for ([[maybe_unused]] auto _ : state) {
         window->page().addRow();
         QCoreApplication::processEvents();
@@ -74,7 +78,7 @@ void sitesPageAddRow(benchmark::State &state)
 
 void sitesPageMoveRow(benchmark::State &state)
 {
-    showList(state);
+    showList(entriesOf(state));
     window->page().setCurrentRow(entriesOf(state) / 2);
     bool down = true;
     for ([[maybe_unused]] auto _ : state) {
@@ -89,7 +93,7 @@ void sitesPageMoveRow(benchmark::State &state)
 
 void sitesPageSave(benchmark::State &state)
 {
-    showList(state);
+    showList(entriesOf(state));
     for ([[maybe_unused]] auto _ : state)
         window->page().save();
 }
