@@ -95,7 +95,8 @@ bool ActivationServer::listen(const QString &name)
         qWarning("Calendario: the socket path %s is too long", qPrintable(name));
         return false;
     }
-    const QByteArray path = QFile::encodeName(name);
+    // The path, as the address holds it (ends in a zero byte: the address was zeroed).
+    const QByteArray path(address.sun_path);
     ::unlink(path.constData()); // left by a copy that crashed: the lock says no copy owns it
     const int fd = newLocalSocket();
     // Made for this user alone from the start (the umask applies to the new socket file).

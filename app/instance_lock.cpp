@@ -12,7 +12,7 @@ namespace calend {
 #ifdef _WIN32
 
 // QLockFile: a file opened without sharing, which Windows closes with the process.
-InstanceLock::InstanceLock(const QString &path) : path_(path), file_(std::make_unique<QLockFile>(path)) {}
+InstanceLock::InstanceLock(const QString &path) : file_(std::make_unique<QLockFile>(path)) {}
 
 InstanceLock::~InstanceLock() = default;
 

@@ -24,10 +24,10 @@ public:
     bool tryLock();
 
 private:
-    QString path_;
 #ifdef _WIN32
     std::unique_ptr<QLockFile> file_;
 #else
+    QString path_;
     int fd_ = -1;
 #endif
 };
