@@ -12,6 +12,8 @@
 #include "widgets/design_colours.h"
 #include "widgets/page_control.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
@@ -32,11 +34,8 @@ const QString TF_CALENDARIO::kSaveChangesQuestion = QStringLiteral("Salvar alter
 
 void TF_CALENDARIO::guard(const std::function<void()> &action)
 {
-    try {
-        action();
-    } catch (const std::exception &error) {
-        showError(errorMessage(error));
-    }
+    if (const auto message = failureOf(action))
+        showError(*message);
 }
 
 TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
@@ -60,7 +59,19 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     setWindowWidth(607);
 
     guard([this] { FormCreate(); });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { sessionEnding(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!commitSession(manager.allowsInteraction()))
+            manager.cancel();
+    });
+    // The session manager ends the program by asking it to quit, which closes the window.
+    qApp->installEventFilter(this);
+}
+
+bool TF_CALENDARIO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && isVisible())
+        closeForSessionEnd();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The pages go first: the system page's grid shows the settings store's table.
@@ -99,16 +110,19 @@ void TF_CALENDARIO::createPages()
 {
     // In the window from the start, so captions are measured in the font they are shown in.
     const DataFolder &folder = settings_.folder();
-    TS_CALEND = new CalendarPage(PC_GERAL);
-    TS_NOTA = new NotesPage(folder, PC_GERAL);
-    TS_SITE = new LinkListPage(LinkListPage::Kind::Sites, folder, nullptr, PC_GERAL);
-    TS_EXEC = new LinkListPage(LinkListPage::Kind::Exec, folder, env_.fileDialog.get(), PC_GERAL);
-    TS_ANOTA = new AnnotationsPage(folder, PC_GERAL);
+    TS_CALEND = new CalendarPage(env_.today, PC_GERAL);
+    auto *sites = new LinkListPage(LinkListPage::Kind::Sites, folder, nullptr, PC_GERAL);
     TS_PARAM = new ParametersPage(env_.executablePath, PC_GERAL);
-    TS_SISTEMA = new SystemPage(settings_.table(), PC_GERAL);
+    auto *system = new SystemPage(settings_.table(), PC_GERAL);
+    pages_ = {TS_CALEND,
+              new NotesPage(folder, PC_GERAL),
+              sites,
+              new LinkListPage(LinkListPage::Kind::Exec, folder, env_.fileDialog.get(), PC_GERAL),
+              new AnnotationsPage(folder, PC_GERAL),
+              TS_PARAM,
+              system};
 
-    for (PageWidget *page : std::initializer_list<PageWidget *>{TS_CALEND, TS_NOTA, TS_SITE, TS_EXEC,
-                                                                TS_ANOTA, TS_PARAM, TS_SISTEMA}) {
+    for (PageWidget *page : pages_) {
         PC_GERAL->addPage(page);
         PC_GERAL->setShowAction(page, [this, page] { guard([page] { page->showAction(); }); });
         page->setAsk(env_.ask);
@@ -123,96 +137,53 @@ void TF_CALENDARIO::createPages()
         });
         connect(page, &PageWidget::errorRaised, this, &TF_CALENDARIO::showError);
     }
-    connect(TS_PARAM, &ParametersPage::saveRequested, this,
-            [this] { guard([this] { BU_PARAM_SALVAClick(); }); });
+    // The parameters page's wiring: the calendar's font, the settings save and the
+    // calendar button its own save uses, the text font it hands to every page.
     connect(TS_PARAM, &ParametersPage::calendarFontChosen, TS_CALEND, &CalendarPage::setFontSize);
-    connect(TS_SISTEMA, &SystemPage::rowSelected, TS_SITE, &LinkListPage::setCurrentRow);
+    TS_PARAM->setSettingsSave([this] { GRA_SISTEMA(); });
+    connect(TS_PARAM, &ParametersPage::calendarRequested, this, [this] { guard([this] { BU_CALENDClick(); }); });
+    connect(TS_PARAM, &ParametersPage::textFontChosen, this, &TF_CALENDARIO::applyTextFont);
+    // The settings grid has always set the sites list's current row.
+    connect(system, &SystemPage::rowSelected, sites, &LinkListPage::setCurrentRow);
 }
 
 PageWidget *TF_CALENDARIO::pageWidget(calend::Page page) const
 {
-    switch (page) {
-    case calend::Page::Calend:
-        return TS_CALEND;
-    case calend::Page::Nota:
-        return TS_NOTA;
-    case calend::Page::Site:
-        return TS_SITE;
-    case calend::Page::Exec:
-        return TS_EXEC;
-    case calend::Page::Anota:
-        return TS_ANOTA;
-    case calend::Page::Param:
-        return TS_PARAM;
-    case calend::Page::Sistema:
-        return TS_SISTEMA;
-    }
-    return nullptr;
+    return pages_.at(static_cast<std::size_t>(page));
+}
+
+PageWidget *TF_CALENDARIO::visiblePage() const
+{
+    return static_cast<PageWidget *>(PC_GERAL->activePage());
 }
 
 std::optional<calend::Page> TF_CALENDARIO::activePage() const
 {
-    for (const calend::Page page :
-         {calend::Page::Calend, calend::Page::Nota, calend::Page::Site, calend::Page::Exec,
-          calend::Page::Anota, calend::Page::Param, calend::Page::Sistema}) {
-        if (PC_GERAL->activePage() == pageWidget(page))
-            return page;
-    }
-    return std::nullopt;
+    const auto found = std::find(pages_.begin(), pages_.end(), visiblePage());
+    if (found == pages_.end())
+        return std::nullopt;
+    return static_cast<calend::Page>(found - pages_.begin());
 }
 
 void TF_CALENDARIO::FormCreate()
 {
-    TS_CALEND->setClock(env_.today);
-    TS_CALEND->setToday();
     PC_GERAL->setActivePage(TS_CALEND);
     // No page has a tab: after hiding them all no page is visible until the
     // settings choose one.
     PC_GERAL->setActivePage(nullptr);
     LER_SISTEMA();
-    TS_SITE->setDesignedColumnsAndRow();
-    TS_EXEC->setDesignedColumnsAndRow();
+    for (PageWidget *page : pages_)
+        page->finishCreation();
 }
 
 void TF_CALENDARIO::LER_SISTEMA()
 {
-    settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *this);
-}
-
-void TF_CALENDARIO::showDataFolder(const std::string &folderUtf8)
-{
-    TS_PARAM->showDataFolder(QString::fromStdString(folderUtf8));
-}
-
-void TF_CALENDARIO::setAutorun(bool checked)
-{
-    TS_PARAM->setAutorun(checked);
-}
-
-void TF_CALENDARIO::setMinimize(bool checked)
-{
-    TS_PARAM->setMinimize(checked);
+    settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM, *this);
 }
 
 void TF_CALENDARIO::setActivePage(calend::Page page)
 {
     PC_GERAL->setActivePage(pageWidget(page));
-}
-
-void TF_CALENDARIO::setCalendarFontSize(int points)
-{
-    TS_CALEND->setFontSize(points);
-    TS_PARAM->setCalendarFontText(QString::number(points));
-}
-
-void TF_CALENDARIO::setTextFontFields(const std::string &size, const std::string &name)
-{
-    TS_PARAM->setTextFontFields(fromCp1252(size), fromCp1252(name));
-}
-
-void TF_CALENDARIO::applyTextFont()
-{
-    applyTextFontSteps(true);
 }
 
 void TF_CALENDARIO::setWindowGeometry(const StoredGeometry &geometry)
@@ -235,31 +206,21 @@ void TF_CALENDARIO::GRA_SISTEMA()
     snapshot.height = windowHeight();
     snapshot.positionKnown = positionKnown_;
     snapshot.activePage = activePage();
-    snapshot.calendarFontSize = TS_CALEND->fontSize();
-    snapshot.textFontSize = toCp1252(TS_PARAM->textFontSize());
-    snapshot.textFontName = toCp1252(TS_PARAM->textFontName());
-    snapshot.autorun = TS_PARAM->autorun();
-    snapshot.minimize = TS_PARAM->minimize();
+    for (const PageWidget *page : pages_)
+        page->fillSettings(snapshot);
     settings_.GRA_SISTEMA(snapshot);
 }
 
-// The text font steps: the size of CB_FONTEXT (corrected) and the name of
-// CB_FONTNAME go to the notes memo, whose font the lists and annotations copy.
-void TF_CALENDARIO::applyTextFontSteps(bool fillEmptyName)
+void TF_CALENDARIO::applyTextFont(int points, const QString &family)
 {
-    const int size = TS_PARAM->correctTextFontSize();
-    if (fillEmptyName && TS_PARAM->textFontName().isEmpty())
-        TS_PARAM->setTextFontFields(TS_PARAM->textFontSize(), QString::fromLatin1(kDefaultFontName));
-    TS_NOTA->setTextFont(size, fromCp1252(fontNameForUse(toCp1252(TS_PARAM->textFontName()))));
-    const QString family = TS_NOTA->textFontFamily();
-    for (PageWidget *follower : std::initializer_list<PageWidget *>{TS_SITE, TS_ANOTA, TS_EXEC})
-        follower->setTextFont(size, family);
+    for (PageWidget *page : pages_)
+        page->setTextFont(points, family);
 }
 
 void TF_CALENDARIO::showPage(calend::Page page)
 {
     PageWidget *next = pageWidget(page);
-    auto *current = static_cast<PageWidget *>(PC_GERAL->activePage());
+    PageWidget *current = visiblePage();
     if (next != current && !settleEdits(current, false))
         return;
     PC_GERAL->setActivePage(next);
@@ -276,24 +237,17 @@ void TF_CALENDARIO::showError(const QString &message)
 // not at every page switch.
 void TF_CALENDARIO::saveSettingsForPage()
 {
-    try {
-        GRA_SISTEMA();
-        lastPageSaveError_.clear();
-    } catch (const std::exception &error) {
-        const QString message = errorMessage(error);
-        if (message != lastPageSaveError_)
-            showError(message);
-        lastPageSaveError_ = message;
-    }
+    const std::optional<QString> failure = failureOf([this] { GRA_SISTEMA(); });
+    if (failure && *failure != lastPageSaveError_)
+        showError(*failure);
+    lastPageSaveError_ = failure.value_or(QString());
 }
 
 std::vector<PageWidget *> TF_CALENDARIO::editedPages() const
 {
     std::vector<PageWidget *> edited;
-    for (PageWidget *page : std::initializer_list<PageWidget *>{TS_NOTA, TS_SITE, TS_EXEC, TS_ANOTA}) {
-        if (page->isEdited())
-            edited.push_back(page);
-    }
+    std::copy_if(pages_.begin(), pages_.end(), std::back_inserter(edited),
+                 [](const PageWidget *page) { return page->isEdited(); });
     return edited;
 }
 
@@ -314,10 +268,8 @@ bool TF_CALENDARIO::settleEdits(PageWidget *page, bool mayCancel)
     }
     if (choice != 0)
         return false;
-    try {
-        page->save();
-    } catch (const std::exception &error) {
-        showError(errorMessage(error));
+    if (const auto failure = failureOf([page] { page->save(); })) {
+        showError(*failure);
         return false;
     }
     return !page->isEdited();
@@ -329,43 +281,58 @@ bool TF_CALENDARIO::FormClose()
         if (!settleEdits(page, true))
             return false;
     }
-    try {
-        GRA_SISTEMA();
+    const std::optional<QString> failure = failureOf([this] { GRA_SISTEMA(); });
+    if (!failure) {
         lastCloseError_.clear();
         return true;
-    } catch (const std::exception &error) {
-        const QString message = errorMessage(error);
-        showError(message);
-        // Refused again for the same cause: offer a way out rather than a window
-        // that can only be killed.
-        const bool again = message == lastCloseError_;
-        lastCloseError_ = message;
-        return again && env_.ask &&
-               env_.ask(this, QStringLiteral("Fechar sem salvar as configurações?"),
-                        {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
     }
+    showError(*failure);
+    // Refused again for the same cause: offer a way out rather than a window
+    // that can only be killed.
+    const bool again = *failure == lastCloseError_;
+    lastCloseError_ = *failure;
+    return again && env_.ask &&
+           env_.ask(this, QStringLiteral("Fechar sem salvar as configurações?"),
+                    {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
 }
 
 void TF_CALENDARIO::closeEvent(QCloseEvent *event)
 {
-    if (sessionEnding_ || FormClose())
+    if (closingForSessionEnd_ || FormClose())
         event->accept();
     else
         event->ignore();
 }
 
-// The desktop session is ending: nobody can answer a question now, so the pages'
-// edits go to their files as they are, and the settings are left as the last
-// save wrote them.
-void TF_CALENDARIO::sessionEnding()
+bool TF_CALENDARIO::commitSession(bool mayAsk)
 {
-    sessionEnding_ = true;
+    if (!mayAsk) {
+        saveEditsUnattended();
+        return true;
+    }
     for (PageWidget *page : editedPages()) {
-        try {
-            page->saveUnattended();
-        } catch (const std::exception &) {
-            // Nowhere to report it: the session is going away.
-        }
+        if (!settleEdits(page, true))
+            return false;
+    }
+    return true;
+}
+
+// The settings are left as the last save wrote them: the program ends without
+// its close action when the session does.
+void TF_CALENDARIO::closeForSessionEnd()
+{
+    saveEditsUnattended();
+    closingForSessionEnd_ = true;
+    close();
+    closingForSessionEnd_ = false;
+}
+
+// Nobody can answer a question now: the pages' edits go to their files as they are.
+void TF_CALENDARIO::saveEditsUnattended()
+{
+    for (PageWidget *page : editedPages()) {
+        // Nowhere to report a failure: the session is going away.
+        (void)failureOf([page] { page->saveUnattended(); });
     }
 }
 
@@ -413,6 +380,7 @@ int TF_CALENDARIO::windowTop() const
     return geometry_->outer().top();
 }
 
+
 int TF_CALENDARIO::windowLeft() const
 {
     return geometry_->outer().left();
@@ -430,30 +398,22 @@ int TF_CALENDARIO::windowHeight() const
 
 void TF_CALENDARIO::setWindowTop(int top)
 {
-    QRect outer = geometry_->outer();
-    outer.moveTop(top);
-    geometry_->setOuter(outer);
+    geometry_->setTop(top);
 }
 
 void TF_CALENDARIO::setWindowLeft(int left)
 {
-    QRect outer = geometry_->outer();
-    outer.moveLeft(left);
-    geometry_->setOuter(outer);
+    geometry_->setLeft(left);
 }
 
 void TF_CALENDARIO::setWindowWidth(int width)
 {
-    QRect outer = geometry_->outer();
-    outer.setWidth(width);
-    geometry_->setOuter(outer);
+    geometry_->setWidth(width);
 }
 
 void TF_CALENDARIO::setWindowHeight(int height)
 {
-    QRect outer = geometry_->outer();
-    outer.setHeight(height);
-    geometry_->setOuter(outer);
+    geometry_->setHeight(height);
 }
 
 void TF_CALENDARIO::moveEvent(QMoveEvent *event)

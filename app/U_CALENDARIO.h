@@ -1,11 +1,13 @@
 // The main window: a toolbar, a page control whose tabs are never shown, and a
 // status bar. The pages own their controls and their data; the window composes
-// them, moves between them, sizes itself and keeps the settings.
+// them, asks each the same questions, moves between them, sizes itself and keeps
+// the settings.
 #pragma once
 
 #include "app/environment.h"
 #include "storage/settings_store.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,17 +23,13 @@ class QToolButton;
 
 namespace calend {
 
-class AnnotationsPage;
-class PageWidget;
 class CalendarPage;
-class LinkListPage;
-class NotesPage;
 class OuterGeometry;
 class PageControl;
+class PageWidget;
 class ParametersPage;
-class SystemPage;
 
-class TF_CALENDARIO : public QMainWindow, private SettingsTarget
+class TF_CALENDARIO : public QMainWindow, private WindowTarget
 {
     Q_OBJECT
 
@@ -68,7 +66,18 @@ public:
     int sizeStep() const { return PASSO_TAMANHO; }
     void setSizeStep(int step) { PASSO_TAMANHO = step; }
 
+    // The desktop session is ending (logout, shutdown). When the session manager
+    // lets the program ask, each edited page asks whether to save; Cancelar there
+    // returns false, and the session should not end. When it may not ask, edited
+    // pages are saved as they are. Nothing else happens: a session that goes on
+    // afterwards closes like any other.
+    bool commitSession(bool mayAsk);
+    // The session is ending for real and closes the window: no question, no
+    // settings save; edits made since commitSession are saved as they are.
+    void closeForSessionEnd();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -82,21 +91,15 @@ private:
     void connectHandlers();
     void FormCreate();
     bool FormClose();
-    Q_SLOT void sessionEnding();
     void saveSettingsForPage();
     std::vector<PageWidget *> editedPages() const;
     bool settleEdits(PageWidget *page, bool mayCancel);
+    void saveEditsUnattended();
     void LER_SISTEMA();
     void GRA_SISTEMA();
 
-    // Reading the settings, step by step.
-    void showDataFolder(const std::string &folderUtf8) override;
-    void setAutorun(bool checked) override;
-    void setMinimize(bool checked) override;
+    // Reading the settings: the window's own steps (the parameters page takes the others).
     void setActivePage(calend::Page page) override;
-    void setCalendarFontSize(int points) override;
-    void setTextFontFields(const std::string &size, const std::string &name) override;
-    void applyTextFont() override;
     void setWindowGeometry(const StoredGeometry &geometry) override;
     void setNormalState() override;
 
@@ -115,10 +118,8 @@ private:
     void QUORVAN1Click();
     void Sair1Click();
 
-    // The parameters save: the start entry, the settings, the calendar page, the text font.
-    void BU_PARAM_SALVAClick();
-    // Text-font steps a to d; the settings read fills an empty font name first.
-    void applyTextFontSteps(bool fillEmptyName);
+    // The text font chosen on the parameters page goes to every page.
+    void applyTextFont(int points, const QString &family);
     void bringBackToSize(int step);
     void showPage(calend::Page page);
     // The visible page's main control takes the keyboard focus.
@@ -127,6 +128,7 @@ private:
     // where the page has none.
     void saveVisiblePage();
     PageWidget *pageWidget(calend::Page page) const;
+    PageWidget *visiblePage() const;
     std::optional<calend::Page> activePage() const;
 
     void showError(const QString &message);
@@ -160,17 +162,16 @@ private:
     QStatusBar *StatusBar1 = nullptr;
     PageControl *PC_GERAL = nullptr;
 
+    // In page order (calend::Page). The calendar is also detached and attached by
+    // the size steps; the parameters page reads its options from the settings.
+    std::array<PageWidget *, 7> pages_{};
     CalendarPage *TS_CALEND = nullptr;
-    NotesPage *TS_NOTA = nullptr;
-    LinkListPage *TS_SITE = nullptr;
-    LinkListPage *TS_EXEC = nullptr;
-    AnnotationsPage *TS_ANOTA = nullptr;
     ParametersPage *TS_PARAM = nullptr;
-    SystemPage *TS_SISTEMA = nullptr;
 
     std::int32_t PASSO_TAMANHO = 0;
     bool startsMinimized_ = true;
-    bool sessionEnding_ = false;
+    // Set only while the session's end closes the window.
+    bool closingForSessionEnd_ = false;
     QString lastPageSaveError_;
     QString lastCloseError_;
     bool firstDisplayDone_ = false;

@@ -30,6 +30,11 @@ public:
     QRect outer() const;
     // No larger than the available area of the screen the window lands on.
     void setOuter(const QRect &requested);
+    // One side of the outer geometry, the others as they are.
+    void setTop(int top);
+    void setLeft(int left);
+    void setWidth(int width);
+    void setHeight(int height);
 
     // The window moved, was resized, shown or changed state.
     void follow();

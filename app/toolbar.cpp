@@ -2,8 +2,6 @@
 // strip to maximized, and the main menu.
 #include "pages/calendar_page.h"
 #include "pages/page_widget.h"
-#include "pages/parameters_page.h"
-#include "pages/system_page.h"
 #include "system/shell_open.h"
 #include "outer_geometry.h"
 #include "U_CALENDARIO.h"
@@ -141,7 +139,7 @@ void TF_CALENDARIO::bringBackToSize(int step)
 
 void TF_CALENDARIO::focusActivePage()
 {
-    if (auto *page = static_cast<PageWidget *>(PC_GERAL->activePage()))
+    if (PageWidget *page = visiblePage())
         page->focusMainControl();
 }
 
@@ -207,27 +205,17 @@ void TF_CALENDARIO::Sair1Click()
 void TF_CALENDARIO::BU_SALVA_BClick()
 {
     GRA_SISTEMA();
-    if (auto *page = static_cast<PageWidget *>(PC_GERAL->activePage()))
+    if (PageWidget *page = visiblePage())
         page->save();
 }
 
 void TF_CALENDARIO::saveVisiblePage()
 {
-    auto *page = static_cast<PageWidget *>(PC_GERAL->activePage());
-    if (!page || page == TS_CALEND || page == TS_SISTEMA)
-        GRA_SISTEMA();
-    else
+    PageWidget *page = visiblePage();
+    if (page && page->hasOwnSave())
         page->save();
-}
-
-// Writes or removes the start entry, saves the settings, returns to the calendar
-// and gives the text font to the notes, lists and annotations.
-void TF_CALENDARIO::BU_PARAM_SALVAClick()
-{
-    TS_PARAM->writeAutorunEntry();
-    GRA_SISTEMA();
-    BU_CALENDClick();
-    applyTextFontSteps(false);
+    else
+        GRA_SISTEMA();
 }
 
 } // namespace calend

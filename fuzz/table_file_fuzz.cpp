@@ -436,7 +436,7 @@ void checkEditsAgainstReference(std::string_view bytes)
             bool loaded = true;
             try {
                 calend::parseTable(table, file);
-            } catch (const calend::IoError &) {
+            } catch (const calend::Error &) {
                 loaded = false;
             }
             if (table.colCount() * table.rowCount() > 10'000)
@@ -469,7 +469,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool ok = true;
     try {
         calend::parseTable(grid, std::string(bytes));
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         check(error.code() == calend::kInvalidNumericInput, "only bad counts fail");
         ok = false;
     }

@@ -63,7 +63,7 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     onClick(BU_ANOTA_SOBE, [this] { moveUp(); });
     onClick(BU_ANOTA_DESCE, [this] { moveDown(); });
     onClick(BU_ANOTA_SALVA, [this] { save(); });
-    markStoredNow();
+    markClean();
 }
 
 void AnnotationsPage::showAction()
@@ -71,19 +71,17 @@ void AnnotationsPage::showAction()
     CellTable &table = GRID_ANOTA->table();
     table.setColCount(2);
     table.setRowCount(2);
-    try {
-        const bool loaded = file_.loadTableIfPresent(table);
+    loadStoredTable(file_, table, [this] {
         GRID_ANOTA->setColWidth(0, 200);
         GRID_ANOTA->setColWidth(1, 400);
         showCurrentText();
-        if (loaded)
-            markStored(file_.stamp()->contentHash);
-        else
-            markStoredAs(formatTable(CellTable(2, 2, 0)));
-    } catch (...) {
-        markStoredNow();
-        throw;
-    }
+    });
+}
+
+// No annotation yet: two empty rows.
+std::string AnnotationsPage::freshContents() const
+{
+    return formatTable(CellTable(2, 2, 0));
 }
 
 void AnnotationsPage::save()

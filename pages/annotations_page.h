@@ -27,6 +27,7 @@ public:
     // Unlike the lists, it does not save the settings.
     void showAction() override;
     void save() override;
+    bool hasOwnSave() const override { return true; }
     void setTextFont(int points, const QString &family) override;
 
     void addRow();
@@ -39,6 +40,7 @@ public:
 protected:
     std::string contentsToStore() const override;
     std::uint64_t contentsRevision() const override;
+    std::string freshContents() const override;
 
 private:
     void GRID_ANOTASelectCell(int row);

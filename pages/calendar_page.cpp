@@ -4,11 +4,15 @@
 
 namespace calend {
 
-CalendarPage::CalendarPage(QWidget *parent) : PageWidget("TS_CALEND", parent), CALEND(new MonthCalendar(this))
+CalendarPage::CalendarPage(std::function<QDate()> clock, QWidget *parent)
+    : PageWidget("TS_CALEND", parent), CALEND(new MonthCalendar(this))
 {
     CALEND->setObjectName(QStringLiteral("CALEND"));
     setMainControl(CALEND);
     CALEND->setGeometry(rect());
+    if (clock)
+        CALEND->setClock(std::move(clock));
+    CALEND->setDate(CALEND->today());
 }
 
 void CalendarPage::showAction()
@@ -16,14 +20,9 @@ void CalendarPage::showAction()
     emit settingsChanged();
 }
 
-void CalendarPage::setClock(std::function<QDate()> clock)
+void CalendarPage::fillSettings(SettingsSnapshot &snapshot) const
 {
-    CALEND->setClock(std::move(clock));
-}
-
-void CalendarPage::setToday()
-{
-    CALEND->setDate(CALEND->today());
+    snapshot.calendarFontSize = fontSize();
 }
 
 void CalendarPage::setFontSize(int points)

@@ -16,13 +16,13 @@ class CalendarPage : public PageWidget
     Q_OBJECT
 
 public:
-    explicit CalendarPage(QWidget *parent = nullptr);
+    // The calendar opens on the day `clock` gives.
+    explicit CalendarPage(std::function<QDate()> clock, QWidget *parent = nullptr);
 
     // Showing the calendar only saves the settings.
     void showAction() override;
+    void fillSettings(SettingsSnapshot &snapshot) const override;
 
-    void setClock(std::function<QDate()> clock);
-    void setToday();
     void setFontSize(int points);
     int fontSize() const;
 

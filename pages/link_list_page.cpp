@@ -141,10 +141,10 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
     GRID->viewport()->installEventFilter(opens);
     GRID->horizontalHeader()->viewport()->installEventFilter(opens);
-    markStoredNow();
+    markClean();
 }
 
-void LinkListPage::setDesignedColumnsAndRow()
+void LinkListPage::finishCreation()
 {
     GRID->setColWidth(0, 180);
     GRID->setColWidth(1, 900);
@@ -168,17 +168,7 @@ void LinkListPage::reload()
     CellTable &table = GRID->table();
     table.setColCount(2);
     table.setRowCount(2);
-    try {
-        const bool loaded = file_.loadTableIfPresent(table);
-        writeHeadings(table);
-        if (loaded)
-            markStored(file_.stamp()->contentHash);
-        else
-            markStoredAs(formatTable(freshList()));
-    } catch (...) {
-        markStoredNow();
-        throw;
-    }
+    loadStoredTable(file_, table, [&table] { writeHeadings(table); });
 }
 
 // Both lists head their targets "Sites", as they always have.
@@ -189,11 +179,11 @@ void LinkListPage::writeHeadings(CellTable &table)
 }
 
 // What the list holds before anything is typed: the headings and one empty entry.
-CellTable LinkListPage::freshList()
+std::string LinkListPage::freshContents() const
 {
     CellTable table(2, 2, 1);
     writeHeadings(table);
-    return table;
+    return formatTable(table);
 }
 
 void LinkListPage::save()
@@ -264,11 +254,11 @@ void LinkListPage::browse()
     if (!dialog_->execute(window()))
         return;
     const QString unstorable = unencodableCharacters(dialog_->fileName);
-    if (!unstorable.isEmpty())
-        throw Utf8Error(
-            QStringLiteral("O nome do arquivo tem caracteres que a lista não pode gravar (%1): %2")
-                .arg(unstorable, dialog_->fileName)
-                .toStdString());
+    if (!unstorable.isEmpty()) {
+        reportError(QStringLiteral("O nome do arquivo tem caracteres que a lista não pode gravar (%1): %2")
+                        .arg(unstorable, dialog_->fileName));
+        return;
+    }
     GRID->table().setCell(1, LINHA, toCp1252(dialog_->fileName));
 }
 

@@ -36,7 +36,10 @@ public:
     // then ask for the settings save.
     void showAction() override;
     void save() override;
+    bool hasOwnSave() const override { return true; }
     void setTextFont(int points, const QString &family) override;
+    // Column widths 180 and 900 and the first entry as current row.
+    void finishCreation() override;
 
     void addRow();
     void moveUp();
@@ -50,18 +53,15 @@ public:
     std::int32_t currentRow() const { return LINHA; }
     void setCurrentRow(std::int32_t row) { LINHA = row; }
 
-    // Column widths 180 and 900 and the first entry as current row (window creation).
-    void setDesignedColumnsAndRow();
-
 protected:
     std::string contentsToStore() const override;
     std::uint64_t contentsRevision() const override;
+    std::string freshContents() const override;
 
 private:
     bool isEntryRow(int row) const;
     void reload();
     static void writeHeadings(CellTable &table);
-    static CellTable freshList();
 
     QFrame *Panel;
     QToolButton *BU_MAIS;

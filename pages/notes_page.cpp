@@ -1,8 +1,7 @@
 #include "notes_page.h"
 
 #include "storage/data_folder.h"
-#include "storage/errors.h"
-#include "storage/safe_file.h"
+#include "storage/notes_file.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
@@ -16,24 +15,6 @@
 #include <QVBoxLayout>
 
 namespace calend {
-
-namespace {
-
-QString displayPath(const std::filesystem::path &file)
-{
-    return QString::fromStdU16String(file.u16string());
-}
-
-// The path with its real characters: the message is UTF-8 (Utf8Error).
-[[noreturn]] void throwFileError(const char *what, const std::filesystem::path &file, const IoError &error)
-{
-    const QString reason = QString::fromLocal8Bit(systemErrorDescription(error.systemError()));
-    throw Utf8Error(
-        (QString::fromLatin1(what) + QLatin1Char('"') + displayPath(file) + QStringLiteral("\". ") + reason)
-            .toStdString());
-}
-
-} // namespace
 
 NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_NOTA", parent), Panel1(makeButtonBar(this, "Panel1", 33)),
@@ -62,7 +43,7 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
 
     onClick(BU_NOTAS_SALVA, [this] { save(); });
     connect(E_NOTAS, &QPlainTextEdit::textChanged, this, [this] { ++textRevision_; });
-    markStoredNow();
+    markClean();
 }
 
 void NotesPage::showAction()
@@ -74,26 +55,11 @@ void NotesPage::showAction()
 // Without a file the memo keeps what it holds, and all of it is yet to be saved.
 void NotesPage::reload()
 {
-    try {
-        const bool loaded = file_.loadIfPresent([this](const std::filesystem::path &file) {
-            StampedBytes read;
-            try {
-                read = readStampedFileDenyWrite(file);
-            } catch (const IoError &error) {
-                throwFileError("Cannot open file ", file, error);
-            }
-            setMemoText(*E_NOTAS, fromCp1252(read.bytes.view()));
-            return read.stamp;
-        });
-        // The memo holds the file's text with CR LF line ends, as a save writes it.
-        if (loaded)
-            markStoredNow();
-        else
-            markStoredAs({});
-    } catch (...) {
-        markStoredNow();
-        throw;
-    }
+    loadStored(file_, [this](const std::filesystem::path &file) {
+        const NotesRead read = readNotesFile(file);
+        setMemoText(*E_NOTAS, fromCp1252(read.bytes.view()));
+        return read.report;
+    });
 }
 
 void NotesPage::save()
@@ -102,15 +68,7 @@ void NotesPage::save()
     rememberUnstorable(unencodableCharacters(text));
     if (!readyToSave(file_, [this] { reload(); }))
         return;
-    saveStored(file_, [&text](const std::filesystem::path &file) {
-        try {
-            return replaceFileContents(file, toCp1252(text));
-        } catch (const IoError &error) {
-            if (error.stage() == FileStage::Write)
-                throw Error("Stream write error");
-            throwFileError("Cannot create file ", file, error);
-        }
-    });
+    saveStored(file_, [&text](const std::filesystem::path &file) { return writeNotesFile(file, toCp1252(text)); });
 }
 
 std::uint64_t NotesPage::contentsRevision() const
@@ -126,11 +84,6 @@ std::string NotesPage::contentsToStore() const
 void NotesPage::setTextFont(int points, const QString &family)
 {
     calend::setTextFont(*E_NOTAS, points, family);
-}
-
-QString NotesPage::textFontFamily() const
-{
-    return E_NOTAS->font().family();
 }
 
 } // namespace calend

@@ -24,10 +24,9 @@ public:
     void showAction() override;
     // Writes the memo's text exactly. Throws "Cannot create file ..." or "Stream write error".
     void save() override;
+    bool hasOwnSave() const override { return true; }
 
-    // The notes memo leads: an empty family keeps its font's name.
     void setTextFont(int points, const QString &family) override;
-    QString textFontFamily() const;
 
 protected:
     std::string contentsToStore() const override;

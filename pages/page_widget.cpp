@@ -2,6 +2,7 @@
 
 #include "storage/file_stamp.h"
 #include "storage/stored_file.h"
+#include "storage/table_file.h"
 #include "widgets/cp1252.h"
 
 #include <QAbstractButton>
@@ -14,15 +15,16 @@ PageWidget::PageWidget(const char *name, QWidget *parent) : QWidget(parent)
     storedHash_ = contentHash({});
 }
 
+void PageWidget::guard(const std::function<void()> &action)
+{
+    if (const auto message = failureOf(action))
+        reportError(*message);
+}
+
 void PageWidget::focusMainControl()
 {
     if (mainControl_)
         mainControl_->setFocus(Qt::OtherFocusReason);
-}
-
-void PageWidget::reportError(const std::exception &error)
-{
-    emit errorRaised(errorMessage(error));
 }
 
 void PageWidget::onClick(QAbstractButton *button, std::function<void()> action)
@@ -39,30 +41,46 @@ int PageWidget::ask(const QString &text, const QStringList &buttons, int default
 // again is not an edit either.
 bool PageWidget::isEdited() const
 {
-    if (contentsRevision() == storedRevision_)
+    if (storedRevision_ == contentsRevision())
         return false;
     return contentHash(contentsToStore()) != storedHash_;
 }
 
 void PageWidget::forgetEdits()
 {
-    markStoredNow();
+    markClean();
 }
 
-void PageWidget::markStored(std::uint64_t hash)
+void PageWidget::markClean(std::optional<std::uint64_t> storedHash)
 {
-    storedHash_ = hash;
+    storedHash_ = storedHash ? *storedHash : contentHash(contentsToStore());
     storedRevision_ = contentsRevision();
 }
 
-void PageWidget::markStoredAs(const std::string &bytes)
+void PageWidget::loadStored(StoredFile &file, const StoredFile::Reader &read, const std::function<void()> &show)
 {
-    markStored(contentHash(bytes));
+    try {
+        const bool loaded = file.loadIfPresent(read);
+        if (show)
+            show();
+        if (loaded) {
+            markClean(file.stamp()->contentHash);
+        } else {
+            // What is stored is what the page holds before anything is typed; it may
+            // show more (the text typed before a first save stays on screen).
+            storedHash_ = contentHash(freshContents());
+            storedRevision_.reset();
+        }
+    } catch (...) {
+        markClean();
+        throw;
+    }
 }
 
-void PageWidget::markStoredNow()
+void PageWidget::loadStoredTable(StoredFile &file, CellTable &table, const std::function<void()> &show)
 {
-    markStoredAs(contentsToStore());
+    loadStored(
+        file, [&table](const std::filesystem::path &path) { return LER_TABELA(table, path); }, show);
 }
 
 void PageWidget::rememberUnstorable(const QString &characters)
@@ -120,7 +138,7 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
 void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
 {
     const auto backup = file.save(write);
-    markStored(file.stamp() ? file.stamp()->contentHash : contentHash(contentsToStore()));
+    markClean(file.stamp() ? std::optional(file.stamp()->contentHash) : std::nullopt);
     unstorable_.clear();
     if (backup)
         emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1")

@@ -1,14 +1,17 @@
-// What every page of the page control has in common: a show action the window
-// runs when the page becomes visible, a save for "SALVA Cadastros", whether the
-// user has edited what the page shows, and the requests a page makes of the window.
+// What every page of the page control has in common, so the window asks each page
+// the same questions: its show action, its save and whether it has one of its own,
+// whether the user has edited what it shows, the text font, what it adds to the
+// settings. A page with a file of its own loads and saves it through the helpers
+// here, which keep what the page knows of its stored copy in one place.
 #pragma once
 
+#include "storage/settings.h"
 #include "storage/stored_file.h"
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <QWidget>
 
 class QAbstractButton;
@@ -30,18 +33,25 @@ public:
     virtual void showAction() {}
     // What the page's own save button does. Throws.
     virtual void save() {}
+    // Whether the page has a save button of its own; where it has none, the save keys
+    // save the settings.
+    virtual bool hasOwnSave() const { return false; }
     // Puts the keyboard focus into the page's main control, so typing goes there
     // once the page is visible.
     virtual void focusMainControl();
-
-    // The text font of the notes, lists and annotations (point size, family).
+    // The text font of the notes, lists and annotations (point size, family; an
+    // empty family leaves the name as it was). Pages without such text ignore it.
     virtual void setTextFont(int points, const QString &family)
     {
         Q_UNUSED(points);
         Q_UNUSED(family);
     }
+    // What the page contributes to the settings the window writes.
+    virtual void fillSettings(SettingsSnapshot &snapshot) const { Q_UNUSED(snapshot); }
+    // The window's creation has read the settings (it runs only when that went well).
+    virtual void finishCreation() {}
 
-    // Whether what the page shows differs from what it last loaded or saved.
+    // Whether what the page shows differs from what its file holds.
     bool isEdited() const;
     // The user chose to drop the edits: what is shown counts as unedited.
     void forgetEdits();
@@ -61,15 +71,8 @@ signals:
 
 protected:
     // Runs a handler of the page's own controls; an error ends it and is reported.
-    template <typename Action> void guard(Action &&action)
-    {
-        try {
-            action();
-        } catch (const std::exception &error) {
-            reportError(error);
-        }
-    }
-    void reportError(const std::exception &error);
+    void guard(const std::function<void()> &action);
+    void reportError(const QString &message) { emit errorRaised(message); }
     // The control focusMainControl() focuses.
     void setMainControl(QWidget *control) { mainControl_ = control; }
     // A click on one of the page's buttons runs `action` as a guarded handler.
@@ -82,13 +85,20 @@ protected:
     virtual std::string contentsToStore() const { return {}; }
     // Changes whenever what the page would store may have changed.
     virtual std::uint64_t contentsRevision() const { return 0; }
-    // What is shown now is what the file holds, whose bytes hash to `hash`
-    // (the stamp of a load or a save).
-    void markStored(std::uint64_t hash);
-    // The file holds `bytes` (for a page without a file: its empty contents).
-    void markStoredAs(const std::string &bytes);
-    // What is shown now counts as stored.
-    void markStoredNow();
+    // What the page would store before anything is typed, when it has no file yet.
+    virtual std::string freshContents() const { return {}; }
+
+    // Loads `file` through `read` when it is there, then runs `show` (what the page
+    // does after a load, or without a file). What is shown then counts as what the
+    // file holds; without a file the page counts as edited when it shows anything
+    // but its fresh contents. A failure leaves what is shown counted as stored and
+    // is rethrown.
+    void loadStored(StoredFile &file, const StoredFile::Reader &read, const std::function<void()> &show = {});
+    // The same for a table file read into `table`.
+    void loadStoredTable(StoredFile &file, CellTable &table, const std::function<void()> &show = {});
+    // What is shown now is what the file holds, whose bytes hash to `storedHash`
+    // when that is known without formatting them.
+    void markClean(std::optional<std::uint64_t> storedHash = std::nullopt);
 
     // Characters typed since the last save that the file cannot hold.
     void rememberUnstorable(const QString &characters);
@@ -103,7 +113,9 @@ protected:
 private:
     Ask ask_;
     std::uint64_t storedHash_ = 0;
-    std::uint64_t storedRevision_ = 0;
+    // The revision whose contents hash to storedHash_, when known: the quick answer
+    // to "is it edited?".
+    std::optional<std::uint64_t> storedRevision_;
     QString unstorable_;
     bool unattended_ = false;
     QWidget *mainControl_ = nullptr;

@@ -121,7 +121,7 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     QWidget::setTabOrder(CB_FONTNAME, CB_AUTORUN);
     QWidget::setTabOrder(CB_AUTORUN, CB_MINIMIZE);
 
-    connect(BU_PARAM_SALVA, &QToolButton::clicked, this, &ParametersPage::save);
+    onClick(BU_PARAM_SALVA, [this] { save(); });
     connect(CB_FONTE, &CompletingComboBox::clickAction, this, [this] {
         guard([this] { emit calendarFontChosen(VALOR_INTEIRO(toCp1252(CB_FONTE->text()))); });
     });
@@ -129,7 +129,19 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
 
 void ParametersPage::save()
 {
-    emit saveRequested();
+    writeAutorunEntry();
+    if (saveSettings_)
+        saveSettings_();
+    emit calendarRequested();
+    applyTextFontSteps(false);
+}
+
+void ParametersPage::fillSettings(SettingsSnapshot &snapshot) const
+{
+    snapshot.textFontSize = toCp1252(CB_FONTEXT->text());
+    snapshot.textFontName = toCp1252(CB_FONTNAME->text());
+    snapshot.autorun = CB_AUTORUN->isChecked();
+    snapshot.minimize = CB_MINIMIZE->isChecked();
 }
 
 void ParametersPage::writeAutorunEntry() const
@@ -151,14 +163,9 @@ void ParametersPage::writeAutorunEntry() const
         APAGA_AUTORUN(kAutorunEntryName);
 }
 
-void ParametersPage::showDataFolder(const QString &folder)
+void ParametersPage::showDataFolder(const std::string &folderUtf8)
 {
-    E_DIR_PARAM->setText(folder);
-}
-
-bool ParametersPage::autorun() const
-{
-    return CB_AUTORUN->isChecked();
+    E_DIR_PARAM->setText(QString::fromStdString(folderUtf8));
 }
 
 void ParametersPage::setAutorun(bool checked)
@@ -166,41 +173,35 @@ void ParametersPage::setAutorun(bool checked)
     CB_AUTORUN->setChecked(checked);
 }
 
-bool ParametersPage::minimize() const
-{
-    return CB_MINIMIZE->isChecked();
-}
-
 void ParametersPage::setMinimize(bool checked)
 {
     CB_MINIMIZE->setChecked(checked);
 }
 
-void ParametersPage::setCalendarFontText(const QString &text)
+void ParametersPage::setCalendarFontSize(int points)
 {
-    CB_FONTE->setText(text);
+    CB_FONTE->setText(QString::number(points));
+    emit calendarFontChosen(points);
 }
 
-QString ParametersPage::textFontSize() const
+void ParametersPage::setTextFontFields(const std::string &size, const std::string &name)
 {
-    return CB_FONTEXT->text();
+    CB_FONTEXT->setText(fromCp1252(size));
+    CB_FONTNAME->setText(fromCp1252(name));
 }
 
-QString ParametersPage::textFontName() const
+void ParametersPage::applyTextFont()
 {
-    return CB_FONTNAME->text();
+    applyTextFontSteps(true);
 }
 
-void ParametersPage::setTextFontFields(const QString &size, const QString &name)
-{
-    CB_FONTEXT->setText(size);
-    CB_FONTNAME->setText(name);
-}
-
-int ParametersPage::correctTextFontSize()
+void ParametersPage::applyTextFontSteps(bool fillEmptyName)
 {
     CB_FONTEXT->setText(fromCp1252(correctedTextFontSize(toCp1252(CB_FONTEXT->text()))));
-    return VALOR_INTEIRO(toCp1252(CB_FONTEXT->text()));
+    const int size = VALOR_INTEIRO(toCp1252(CB_FONTEXT->text()));
+    if (fillEmptyName && CB_FONTNAME->text().isEmpty())
+        CB_FONTNAME->setText(QString::fromLatin1(kDefaultFontName));
+    emit textFontChosen(size, fromCp1252(fontNameForUse(toCp1252(CB_FONTNAME->text()))));
 }
 
 } // namespace calend

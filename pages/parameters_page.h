@@ -2,6 +2,9 @@
 #pragma once
 
 #include "page_widget.h"
+#include "storage/settings_store.h"
+
+#include <functional>
 
 #include <string>
 
@@ -17,40 +20,50 @@ class CompletingComboBox;
 
 inline constexpr const char *kAutorunEntryName = "P_CALENDARIO";
 
-class ParametersPage : public PageWidget
+// The parameters page owns the options it shows: reading the settings fills them
+// (OptionsTarget), and it adds them to the settings the window writes.
+class ParametersPage : public PageWidget, public OptionsTarget
 {
     Q_OBJECT
 
 public:
     ParametersPage(const QString &executablePath, QWidget *parent = nullptr);
 
-    // The parameters save runs in the window (it saves the settings, returns to
-    // the calendar and gives the text font to the other pages): asks for it.
+    // The parameters save: writes or removes the start entry, saves the settings
+    // (a failure ends the save there), returns to the calendar page and gives the
+    // text font to the notes, lists and annotations.
     void save() override;
+    bool hasOwnSave() const override { return true; }
+    void fillSettings(SettingsSnapshot &snapshot) const override;
+    // The window's settings save; throws.
+    void setSettingsSave(std::function<void()> saveSettings) { saveSettings_ = std::move(saveSettings); }
 
-    // Writes or removes the start-with-the-session entry, as CB_AUTORUN says.
-    void writeAutorunEntry() const;
-
-    void showDataFolder(const QString &folder);
-    bool autorun() const;
-    void setAutorun(bool checked);
-    bool minimize() const;
-    void setMinimize(bool checked);
-    void setCalendarFontText(const QString &text);
-    QString textFontSize() const;
-    QString textFontName() const;
-    void setTextFontFields(const QString &size, const QString &name);
-    // Text-font step a: a size below 4 becomes "8", then one above 18 "12".
-    // Throws when VALOR_INTEIRO rejects the text. Returns the size.
-    int correctTextFontSize();
+    void showDataFolder(const std::string &folderUtf8) override;
+    void setAutorun(bool checked) override;
+    void setMinimize(bool checked) override;
+    void setCalendarFontSize(int points) override;
+    void setTextFontFields(const std::string &size, const std::string &name) override;
+    void applyTextFont() override;
 
 signals:
-    void saveRequested();
-    // CB_FONTE's item changed by the user's hand.
+    // CB_FONTE's item changed by the user's hand, or the settings set the size.
     void calendarFontChosen(int points);
+    // The text font for the notes, lists and annotations: the size, and the name
+    // (empty: each keeps the name it has).
+    void textFontChosen(int points, const QString &family);
+    // What the calendar button does: the calendar page, brought back to size.
+    void calendarRequested();
 
 private:
+    // Writes or removes the start-with-the-session entry, as CB_AUTORUN says.
+    void writeAutorunEntry() const;
+    // Corrects the size (VALOR_INTEIRO throws on text it rejects), fills an empty
+    // name when asked (reading the settings does, the parameters save does not) and
+    // hands the font on.
+    void applyTextFontSteps(bool fillEmptyName);
+
     QString executablePath_;
+    std::function<void()> saveSettings_;
     QFrame *Panel4;
     QToolButton *BU_PARAM_SALVA;
     CompletingComboBox *CB_FONTE;

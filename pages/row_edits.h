@@ -4,6 +4,7 @@
 #include "storage/cell_table.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
+#include "widgets/cp1252.h"
 
 #include <string>
 
@@ -14,8 +15,8 @@ namespace calend {
 inline void appendEmptyRow(CellTable &table)
 {
     if (!fitsTableFile(table.colCount(), table.rowCount() + 1))
-        throw Utf8Error("A tabela já tem o máximo de linhas que o arquivo pode guardar (" +
-                        std::to_string(kMaxTableRows) + ").");
+        throw Error(toCp1252(QStringLiteral("A tabela já tem o máximo de linhas que o arquivo pode guardar (%1).")
+                                 .arg(kMaxTableRows)));
     table.setRowCount(table.rowCount() + 1);
     table.clearRow(table.rowCount() - 1);
 }

@@ -24,10 +24,47 @@ std::string withoutTrailingStops(std::string text)
     return text;
 }
 
+// The parts joined as the error box shows them (the path as UTF-8).
+std::string joined(const std::string &text, const std::filesystem::path &path, const std::string &systemText)
+{
+    std::string message = text;
+    if (!path.empty()) {
+        const std::u8string name = path.u8string();
+        message += '"';
+        message.append(name.begin(), name.end());
+        message += '"';
+    }
+    if (!systemText.empty())
+        message += (path.empty() ? ": " : ". ") + systemText;
+    return message;
+}
+
 } // namespace
 
-IoError::IoError(int code, FileStage stage, int systemError)
-    : Error(ioErrorText(code)), code_(code), stage_(stage), systemError_(systemError)
+Error::Error(std::string text, std::filesystem::path path, std::string systemText, int code, FileStage stage,
+             int systemError)
+    : std::runtime_error(joined(text, path, systemText)), text_(std::move(text)), path_(std::move(path)),
+      systemText_(std::move(systemText)), code_(code), stage_(stage), systemError_(systemError)
+{}
+
+Error::Error(const std::string &text) : Error(text, {}, {}, 0, FileStage::Open, 0) {}
+
+Error::Error(int code, FileStage stage, int systemError)
+    : Error(ioErrorText(code), {}, {}, code, stage, systemError)
+{
+#ifndef _WIN32
+    // ioErrorText joined the system's text to the number; it is kept apart here.
+    if (code > kSystemErrorBase) {
+        text_ = "I/O error " + std::to_string(code);
+        systemText_ = systemErrorDescription(code - kSystemErrorBase);
+    }
+#endif
+}
+
+Error::Error(const std::string &text, const std::filesystem::path &path, const Error &cause)
+    : Error(text, path,
+            cause.systemError() != 0 ? systemErrorDescription(cause.systemError()) : std::string(cause.what()),
+            cause.code(), cause.stage(), cause.systemError())
 {}
 
 std::string ioErrorText(int code)

@@ -1,25 +1,12 @@
 // Failures the user gets to see. An error ends the action it happens in and is
-// shown in the program's error box; messages are Windows-1252 text.
+// shown in the program's error box.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 namespace calend {
-
-class Error : public std::runtime_error
-{
-public:
-    explicit Error(const std::string &message) : std::runtime_error(message) {}
-};
-
-// An error whose message is UTF-8 rather than Windows-1252: it names a path, which
-// is shown with its real characters even where the code page cannot hold them.
-class Utf8Error : public Error
-{
-public:
-    using Error::Error;
-};
 
 // The classic runtime numbers of the text-file routines.
 enum IoCode : int
@@ -44,21 +31,47 @@ enum class FileStage
     Close
 };
 
-// A table-file input/output failure. what() is the message for `code`.
-class IoError : public Error
+// The one error type. Its message is kept in parts, each in the encoding it comes
+// in, so the error box can show every part with its real characters:
+//   - the program's own text, Windows-1252 ("File not found", "Cannot open file ");
+//   - the file it names, if any, as the file system spells it;
+//   - the system's description of the failure, if any, in the locale's encoding.
+// what() joins them (the path as UTF-8) for logs and tests:
+//   text                                   "Grid index out of range"
+//   text ": " system                       "I/O error 1005: Input/output error"
+//   text '"' path '". ' system             "Cannot open file "/x/NOTAS.TXT". Permission denied"
+class Error : public std::runtime_error
 {
 public:
-    IoError(int code, FileStage stage, int systemError = 0);
+    // A failure with a text of its own.
+    explicit Error(const std::string &text);
+    // An input/output failure: the text for `code` (ioErrorText); outside Windows a code
+    // from kSystemErrorBase on also carries the system's description of its errno.
+    Error(int code, FileStage stage, int systemError = 0);
+    // `cause` told as "<text>"<path>". <the system's description of the cause>".
+    Error(const std::string &text, const std::filesystem::path &path, const Error &cause);
 
+    // The runtime number (table above), 0 when the failure is not an input/output one.
     int code() const { return code_; }
     FileStage stage() const { return stage_; }
     // The operating system's own error number behind the failure, 0 when there is none.
     int systemError() const { return systemError_; }
 
+    const std::string &text() const { return text_; }
+    // Empty when the message names no file.
+    const std::filesystem::path &path() const { return path_; }
+    const std::string &systemText() const { return systemText_; }
+
 private:
-    int code_;
-    FileStage stage_;
-    int systemError_;
+    Error(std::string text, std::filesystem::path path, std::string systemText, int code, FileStage stage,
+          int systemError);
+
+    std::string text_;
+    std::filesystem::path path_;
+    std::string systemText_;
+    int code_ = 0;
+    FileStage stage_ = FileStage::Open;
+    int systemError_ = 0;
 };
 
 #ifndef _WIN32
@@ -67,10 +80,10 @@ private:
 inline constexpr int kSystemErrorBase = 1000;
 #endif
 
-// "File not found", "Disk full", ... or "I/O error <code>". Outside Windows, a number
-// from kSystemErrorBase on also carries the system's text of the errno behind it:
-// "I/O error 1005: Input/output error". Windows numbers are the classic ones as they
-// stand: "I/O error 32".
+// "File not found", "Disk full", ... or "I/O error <code>" (Windows numbers are the
+// classic ones as they stand: "I/O error 32"). Outside Windows, a number from
+// kSystemErrorBase on also carries the system's text of the errno behind it:
+// "I/O error 1005: Input/output error".
 std::string ioErrorText(int code);
 
 // Maps an operating system error number (errno, or GetLastError on Windows) to the

@@ -31,7 +31,7 @@ std::optional<FileStamp> stampOf(const std::filesystem::path &file)
         return std::nullopt;
     try {
         return readStampedFile(file).stamp;
-    } catch (const IoError &error) {
+    } catch (const Error &error) {
         if (error.code() == kFileNotFound) // gone since the check
             return std::nullopt;
         throw;

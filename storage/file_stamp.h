@@ -23,7 +23,7 @@ struct FileStamp
 std::uint64_t contentHash(std::string_view bytes);
 
 // The stamp of `file` as it is now (the file is read whole); nullopt when there is
-// no regular file there. Throws IoError when the file is there but cannot be read.
+// no regular file there. Throws Error when the file is there but cannot be read.
 std::optional<FileStamp> stampOf(const std::filesystem::path &file);
 
 // The stamp of what was just read or written comes with it: readStampedFile() and the

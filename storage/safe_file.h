@@ -11,7 +11,7 @@
 
 namespace calend {
 
-// Throws IoError (stage Open or Read). Only regular files are read (through links
+// Throws Error (stage Open or Read). Only regular files are read (through links
 // too): a folder, device, FIFO or socket fails at once as "File access denied".
 std::string readFileBytes(const std::filesystem::path &file);
 
@@ -34,7 +34,7 @@ StampedBytes readStampedFileDenyWrite(const std::filesystem::path &file);
 // data file's place counts as no file.
 bool isRegularFile(const std::filesystem::path &file);
 
-// Throws IoError: stage Create when the new file cannot be made (or cannot replace the
+// Throws Error: stage Create when the new file cannot be made (or cannot replace the
 // old one), Write when the disk takes fewer bytes than written, Close on flush failure.
 // Saving through a symbolic link writes the file it names and keeps the link. The
 // file keeps its owner, group, mode, ACL and extended attributes. Anything but a
@@ -57,7 +57,7 @@ void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string
 
 // Copies `file` to "<file>.bak" (replacing an earlier one) the way replaceFileContents
 // saves; the copy gets the file's permissions. Does nothing when there is no regular
-// file. Throws IoError.
+// file. Throws Error.
 void keepBackup(const std::filesystem::path &file);
 
 } // namespace calend

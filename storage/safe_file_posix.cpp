@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void fail(FileStage stage, int systemError)
 {
-    throw IoError(ioCodeFromSystemError(systemError, stage), stage, systemError);
+    throw Error(ioCodeFromSystemError(systemError, stage), stage, systemError);
 }
 
 struct Descriptor
@@ -317,7 +317,7 @@ FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp sta
     Descriptor file;
     try {
         file = openRegularFile(target, O_RDWR | O_NOFOLLOW, info);
-    } catch (const IoError &error) {
+    } catch (const Error &error) {
         fail(FileStage::Create, error.systemError());
     }
     ByteBuffer old;

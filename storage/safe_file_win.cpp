@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 [[noreturn]] void fail(FileStage stage, DWORD systemError)
 {
     const int error = static_cast<int>(systemError);
-    throw IoError(ioCodeFromSystemError(error, stage), stage, error);
+    throw Error(ioCodeFromSystemError(error, stage), stage, error);
 }
 
 struct Handle

@@ -57,8 +57,8 @@ std::int32_t readCalendarFontSize(const CellTable &settings);
 std::string textFontSizeCell(const CellTable &settings);
 std::string textFontNameCell(const CellTable &settings);
 
-// Text-font step a: a size below 4 becomes "8", then a size above 18 becomes "12";
-// anything else stays as typed. Throws when VALOR_INTEIRO rejects the text.
+// The text font size as applied: a size below 4 becomes "8", then a size above 18
+// becomes "12"; anything else stays as typed. Throws when VALOR_INTEIRO rejects the text.
 std::string correctedTextFontSize(const std::string &text);
 // A font name keeps at most its first 31 characters.
 std::string fontNameForUse(const std::string &name);

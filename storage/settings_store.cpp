@@ -7,10 +7,10 @@ namespace calend {
 
 SettingsStore::SettingsStore() : table_(kSettingsSize, kSettingsSize, 0) {}
 
-void SettingsStore::LER_SISTEMA(const std::string &executableFolder, SettingsTarget &target)
+void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options, WindowTarget &window)
 {
     folder_.setExecutableFolder(executableFolder);
-    target.showDataFolder(folder_.text());
+    options.showDataFolder(folder_.text());
     folder_.create();
     folder_.removeStaleTemporaryFiles();
 
@@ -22,16 +22,16 @@ void SettingsStore::LER_SISTEMA(const std::string &executableFolder, SettingsTar
     table_.setRowCount(kSettingsSize);
 
     const StoredGeometry geometry = readGeometry(table_);
-    target.setAutorun(readAutorun(table_));
+    options.setAutorun(readAutorun(table_));
     const bool minimize = readMinimize(table_);
-    target.setMinimize(minimize);
-    target.setActivePage(readPage(table_));
-    target.setCalendarFontSize(readCalendarFontSize(table_));
-    target.setTextFontFields(textFontSizeCell(table_), textFontNameCell(table_));
-    target.applyTextFont();
-    target.setWindowGeometry(geometry);
+    options.setMinimize(minimize);
+    window.setActivePage(readPage(table_));
+    options.setCalendarFontSize(readCalendarFontSize(table_));
+    options.setTextFontFields(textFontSizeCell(table_), textFontNameCell(table_));
+    options.applyTextFont();
+    window.setWindowGeometry(geometry);
     if (!minimize)
-        target.setNormalState();
+        window.setNormalState();
 }
 
 void SettingsStore::GRA_SISTEMA(const SettingsSnapshot &snapshot)

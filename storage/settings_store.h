@@ -11,20 +11,30 @@
 
 namespace calend {
 
-// What reading the settings applies, one step at a time. A step that fails
-// ends the reading there: what was applied before stays applied.
-class SettingsTarget
+// What reading the settings applies, one step at a time, in two parts: the
+// options the parameters page shows, and the window's own page, place and state.
+// A step that fails ends the reading there: what was applied before stays applied.
+class OptionsTarget
 {
 public:
-    virtual ~SettingsTarget() = default;
+    virtual ~OptionsTarget() = default;
     virtual void showDataFolder(const std::string &folderUtf8) = 0;
     virtual void setAutorun(bool checked) = 0;
     virtual void setMinimize(bool checked) = 0;
-    virtual void setActivePage(Page page) = 0;
     virtual void setCalendarFontSize(int points) = 0;
-    // The text font fields as stored, then the text-font steps a to d.
+    // The text font fields as stored; then applyTextFont corrects the size (a size
+    // below 4 becomes "8", one above 18 "12"), fills an empty name with the default,
+    // and gives the font to the notes, the lists and the annotations, with row
+    // heights of the size plus 10.
     virtual void setTextFontFields(const std::string &size, const std::string &name) = 0;
     virtual void applyTextFont() = 0;
+};
+
+class WindowTarget
+{
+public:
+    virtual ~WindowTarget() = default;
+    virtual void setActivePage(Page page) = 0;
     // Top, left, width, height, in that order.
     virtual void setWindowGeometry(const StoredGeometry &geometry) = 0;
     // Leaves the designed minimized state (the start-minimized option is off).
@@ -41,11 +51,11 @@ public:
     const DataFolder &folder() const { return folder_; }
 
     // Fixes and creates the data folder, loads the settings file when there is
-    // one, and applies every setting to the target. Throws on the first failure.
-    void LER_SISTEMA(const std::string &executableFolder, SettingsTarget &target);
+    // one, and applies every setting to the targets. Throws on the first failure.
+    void LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options, WindowTarget &window);
 
     // Writes the window's state into the owned cells and saves the file.
-    // Throws IoError; the cells keep the new values.
+    // Throws Error; the cells keep the new values.
     void GRA_SISTEMA(const SettingsSnapshot &snapshot);
 
     // The top and left the last GRA_SISTEMA wrote.

@@ -22,23 +22,20 @@ bool StoredFile::loadIfPresent(const Reader &read)
         return false;
     }
     try {
-        stamp_ = read(path());
+        const LoadReport report = read(path());
+        stamp_ = report.stamp;
+        lastLoad_ = report.whole() ? LoadOutcome::Loaded : LoadOutcome::LoadedPartly;
     } catch (...) {
         lastLoad_ = LoadOutcome::LoadFailed;
         stamp_.reset();
         throw;
     }
-    lastLoad_ = LoadOutcome::Loaded;
     return true;
 }
 
 bool StoredFile::loadTableIfPresent(CellTable &table)
 {
-    const bool loaded =
-        loadIfPresent([&table](const std::filesystem::path &file) { return LER_TABELA(table, file); });
-    if (loaded && !tableTookWholeFile(table, path()))
-        markIncompleteLoad();
-    return loaded;
+    return loadIfPresent([&table](const std::filesystem::path &file) { return LER_TABELA(table, file); });
 }
 
 bool StoredFile::changedOnDisk() const
@@ -55,7 +52,7 @@ bool StoredFile::changedOnDisk() const
 std::optional<std::filesystem::path> StoredFile::save(const Writer &write)
 {
     std::optional<std::filesystem::path> backup;
-    if (lastLoad_ == LoadOutcome::LoadFailed && exists()) {
+    if ((lastLoad_ == LoadOutcome::LoadFailed || lastLoad_ == LoadOutcome::LoadedPartly) && exists()) {
         keepBackup();
         backup = path();
         *backup += ".bak";
@@ -68,19 +65,6 @@ std::optional<std::filesystem::path> StoredFile::save(const Writer &write)
 void StoredFile::keepBackup() const
 {
     calend::keepBackup(path());
-}
-
-bool tableTookWholeFile(const CellTable &table, const std::filesystem::path &file)
-{
-    std::error_code failed;
-    const std::uintmax_t fileSize = std::filesystem::file_size(file, failed);
-    if (failed)
-        return true;
-    // The counts, a byte-order mark and a Ctrl-Z at the end fit in the slack.
-    constexpr std::uintmax_t kSlack = 32;
-    const std::uintmax_t perRow = static_cast<std::uintmax_t>(table.colCount()) + 2;
-    return fileSize <=
-           table.storedTextSize() + perRow * static_cast<std::uintmax_t>(table.rowCount()) + kSlack;
 }
 
 } // namespace calend

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "file_stamp.h"
+#include "load_report.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,13 +20,14 @@ class StoredFile
 public:
     enum class LoadOutcome
     {
-        NoFile,    // nothing loaded yet, or no file to load
-        Loaded,    // the page shows the file's contents
-        LoadFailed // the file is there but could not be read whole
+        NoFile,       // nothing loaded yet, or no file to load
+        Loaded,       // the page shows the file's contents
+        LoadedPartly, // the page shows what it could take; the file holds more
+        LoadFailed    // the file is there but could not be read
     };
 
-    // Each returns the stamp of the bytes it read or wrote.
-    using Reader = std::function<FileStamp(const std::filesystem::path &)>;
+    // A read returns what it found; a write the stamp of the bytes it wrote.
+    using Reader = std::function<LoadReport(const std::filesystem::path &)>;
     using Writer = std::function<FileStamp(const std::filesystem::path &)>;
 
     // `path` is asked each time: the data folder is fixed after the pages exist.
@@ -35,15 +37,11 @@ public:
     // Only a regular file counts: a folder in the file's place is no file.
     bool exists() const;
 
-    // Runs `read` when the file exists; a failure is remembered and rethrown.
-    // Returns whether the file was read.
+    // Runs `read` when the file exists and remembers what it found; a failure is
+    // remembered and rethrown. Returns whether the file was read.
     bool loadIfPresent(const Reader &read);
-    // Loads a table file into `table` with LER_TABELA when the file exists, and
-    // notes a load that left part of the file behind (tableTookWholeFile).
+    // The same, reading a table file into `table` with LER_TABELA.
     bool loadTableIfPresent(CellTable &table);
-    // A load that ran without an error but could not take everything the file
-    // holds (so saving what is shown would lose the rest).
-    void markIncompleteLoad() { lastLoad_ = LoadOutcome::LoadFailed; }
     LoadOutcome lastLoad() const { return lastLoad_; }
     // What the file held when it was last loaded or saved here.
     const std::optional<FileStamp> &stamp() const { return stamp_; }
@@ -52,8 +50,9 @@ public:
     // loaded or saved here. False when nothing was loaded or saved yet.
     bool changedOnDisk() const;
 
-    // Runs `write`. After a failed load the file's old contents are first kept
-    // beside it as "<name>.bak"; returns that backup's path when one was made.
+    // Runs `write`. After a load that failed or took only part of the file, the
+    // file's old contents are first kept beside it as "<name>.bak"; returns that
+    // backup's path when one was made.
     std::optional<std::filesystem::path> save(const Writer &write);
     // Copies the file as it is now to "<name>.bak" (replacing an older backup).
     void keepBackup() const;
@@ -63,10 +62,5 @@ private:
     LoadOutcome lastLoad_ = LoadOutcome::NoFile;
     std::optional<FileStamp> stamp_;
 };
-
-// Whether a table just loaded from `file` took all the file held, judged by size:
-// lines beyond the row count, fields beyond the column count or line ends the
-// reader does not know (lone CRs) leave bytes behind that a save would drop.
-bool tableTookWholeFile(const CellTable &table, const std::filesystem::path &file);
 
 } // namespace calend

@@ -112,7 +112,7 @@ const char *firstCrOrEnd(const char *at, const char *end)
 class TableReader
 {
 public:
-    explicit TableReader(std::string_view bytes) : data_(withoutByteOrderMark(bytes)) {}
+    explicit TableReader(std::string_view bytes) : whole_(withoutByteOrderMark(bytes)), data_(whole_) {}
 
     bool atEnd() const { return pos_ >= data_.size(); }
 
@@ -190,6 +190,8 @@ public:
             lineEnd = control;
         }
         const std::string_view line(begin, static_cast<std::size_t>(lineEnd - begin));
+        if (separators == cols)
+            noteLeftOver(std::string_view(fieldsEnd, static_cast<std::size_t>(lineEnd - fieldsEnd)));
         int count = separators;
         if (separators < cols && fieldsEnd < lineEnd) {
             ++count; // the last field, without its separator
@@ -203,6 +205,7 @@ public:
         else
             fields = {std::string_view(begin, static_cast<std::size_t>(fieldsEnd - begin)), count};
         pos_ = next;
+        lastLineEnded_ = control != nullptr;
         return true;
     }
 
@@ -215,6 +218,7 @@ public:
         if (lf != nullptr)
             line = line.substr(0, static_cast<std::size_t>(static_cast<const char *>(lf) - line.data()));
         pos_ += line.size() + (lf != nullptr ? 1 : 0);
+        lastLineEnded_ = lf != nullptr;
 
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -228,6 +232,7 @@ public:
             endAt(start + line.size());
         }
         if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
+            loneCarriageReturns_ = true;
             scratch.clear();
             for (char c : line) {
                 if (c != '\r')
@@ -238,12 +243,36 @@ public:
         return line;
     }
 
+    // Whether the last line read ended in a line break (a line cut short does not).
+    bool lastLineEnded() const { return lastLineEnded_; }
+    bool loneCarriageReturns() const { return loneCarriageReturns_; }
+    // Text the reading did not take: noted on the way, or anything visible after where it stopped
+    // (lines past the last row, or past a Ctrl-Z).
+    bool textLeftOver() const
+    {
+        return textLeftOver_ || hasVisibleText(whole_.substr(std::min(pos_, whole_.size())));
+    }
+
+    // Text the table does not take: fields past the column count, text after a count.
+    void noteLeftOver(std::string_view rest)
+    {
+        if (!textLeftOver_ && hasVisibleText(rest))
+            textLeftOver_ = true;
+    }
+
 private:
+    static bool hasVisibleText(std::string_view bytes)
+    {
+        return std::any_of(bytes.begin(), bytes.end(), [](char c) { return !isBlank(c) && c != kEndOfFileByte; });
+    }
+
+    // The rest of a count's line is not read: text there is left over.
     void skipLine()
     {
         const std::size_t lf = data_.find('\n', pos_);
         const std::size_t lineEnd = lf == std::string_view::npos ? data_.size() : lf;
         const std::size_t stop = data_.substr(0, lineEnd).find(kEndOfFileByte, pos_);
+        noteLeftOver(data_.substr(pos_, (stop != std::string_view::npos ? stop : lineEnd) - pos_));
         if (stop != std::string_view::npos)
             endAt(stop);
         pos_ = lf == std::string_view::npos || stop != std::string_view::npos ? data_.size() : lf + 1;
@@ -256,13 +285,17 @@ private:
         pos_ = std::min(pos_, end);
     }
 
-    std::string_view data_;
+    std::string_view whole_; // all the bytes, past a Ctrl-Z too
+    std::string_view data_;  // the bytes up to the first Ctrl-Z found so far
     std::size_t pos_ = 0;
+    bool lastLineEnded_ = true;
+    bool loneCarriageReturns_ = false;
+    bool textLeftOver_ = false;
 };
 
 [[noreturn]] void throwInvalidNumber()
 {
-    throw IoError(kInvalidNumericInput, FileStage::Read);
+    throw Error(kInvalidNumericInput, FileStage::Read);
 }
 
 // Rows written with "#" between cells and no separator byte are read as separated rows.
@@ -305,7 +338,7 @@ std::string formatTable(const CellTable &grid)
 {
     // The reader refuses such counts, so such a file would lose the whole table.
     if (!fitsTableFile(grid.colCount(), grid.rowCount()))
-        throw IoError(kInvalidNumericInput, FileStage::Write);
+        throw Error(kInvalidNumericInput, FileStage::Write);
     const std::string cols = std::to_string(grid.colCount());
     const std::string rows = std::to_string(grid.rowCount());
     const auto colCount = static_cast<std::size_t>(grid.colCount());
@@ -324,7 +357,7 @@ std::string formatTable(const CellTable &grid)
     return bytes;
 }
 
-void parseTable(CellTable &grid, ByteBuffer bytes)
+LoadReport parseTable(CellTable &grid, ByteBuffer bytes)
 {
     // Rows keep pointing into these bytes: a load copies no cell.
     const CellTable::SharedText shared(grid, std::move(bytes));
@@ -352,22 +385,29 @@ void parseTable(CellTable &grid, ByteBuffer bytes)
     for (; row < grid.rowCount() && !reader.atEnd(); ++row) {
         LineFields fields;
         if (!reader.readPlainFields(grid.colCount(), fields)) {
-            const std::string_view line = reader.readLine(crScratch);
-            fields = shownFields(withHashesAsSeparators(line, hashScratch), grid.colCount());
+            const std::string_view line = withHashesAsSeparators(reader.readLine(crScratch), hashScratch);
+            fields = shownFields(line, grid.colCount());
+            if (fields.count == grid.colCount())
+                reader.noteLeftOver(line.substr(fields.bytes.size()));
         }
         grid.setRowFields(row, fields.bytes, fields.count);
     }
+    LoadReport report;
+    report.endsEarly = row < grid.rowCount() || !reader.lastLineEnded();
     if (row < grid.rowCount()) {
         // Rows past the end of the data read as empty lines; only stored rows can hold text.
         const int lastStored = std::min(grid.rowCount(), grid.storedRowCount());
         for (int emptyRow = row; emptyRow < lastStored; ++emptyRow)
             grid.setRowFields(emptyRow, {}, 0);
     }
+    report.textLeftOver = reader.textLeftOver();
+    report.loneCarriageReturns = reader.loneCarriageReturns();
+    return report;
 }
 
-void parseTable(CellTable &grid, std::string_view bytes)
+LoadReport parseTable(CellTable &grid, std::string_view bytes)
 {
-    parseTable(grid, ByteBuffer(bytes));
+    return parseTable(grid, ByteBuffer(bytes));
 }
 
 FileStamp GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
@@ -375,11 +415,12 @@ FileStamp GRA_TABELA(const CellTable &grid, const std::filesystem::path &file)
     return replaceFileContents(file, formatTable(grid));
 }
 
-FileStamp LER_TABELA(CellTable &grid, const std::filesystem::path &file)
+LoadReport LER_TABELA(CellTable &grid, const std::filesystem::path &file)
 {
     StampedBytes read = readStampedFile(file);
-    parseTable(grid, std::move(read.bytes));
-    return read.stamp;
+    LoadReport report = parseTable(grid, std::move(read.bytes));
+    report.stamp = read.stamp;
+    return report;
 }
 
 } // namespace calend

@@ -6,6 +6,7 @@
 
 #include "cell_table.h"
 #include "file_stamp.h"
+#include "load_report.h"
 
 #include <filesystem>
 #include <string>
@@ -22,21 +23,22 @@ inline constexpr int kMaxTableRows = 1'000'000;
 bool fitsTableFile(int cols, int rows);
 
 // Writes the grid's shown cells; the old file is replaced only once the new one
-// is complete and flushed. Throws IoError; a grid past kMaxTableColumns or
+// is complete and flushed. Throws Error; a grid past kMaxTableColumns or
 // kMaxTableRows fails with "Invalid numeric input" (kInvalidNumericInput) and
 // nothing is written.
 // Returns the stamp of what was written.
 FileStamp GRA_TABELA(const CellTable &grid, const std::filesystem::path &file);
 
-// Fills the grid from the file. Throws IoError ("File not found",
+// Fills the grid from the file. Throws Error ("File not found",
 // "Invalid numeric input", ...); the grid keeps what was set before the failing step.
-// Returns the stamp of what was read.
-FileStamp LER_TABELA(CellTable &grid, const std::filesystem::path &file);
+// Returns the stamp of what was read and whether the grid took all of it.
+LoadReport LER_TABELA(CellTable &grid, const std::filesystem::path &file);
 
 // The same two, over bytes in memory; formatTable refuses the same grids as GRA_TABELA.
+// parseTable's report carries no stamp.
 std::string formatTable(const CellTable &grid);
-void parseTable(CellTable &grid, ByteBuffer bytes);
+LoadReport parseTable(CellTable &grid, ByteBuffer bytes);
 // A copy of the bytes is read (the table keeps pointing into it).
-void parseTable(CellTable &grid, std::string_view bytes);
+LoadReport parseTable(CellTable &grid, std::string_view bytes);
 
 } // namespace calend

@@ -88,11 +88,27 @@ QString unencodableCharacters(const QString &text)
     return found;
 }
 
-QString errorMessage(const std::exception &error)
+QString errorMessage(const Error &error)
 {
-    if (dynamic_cast<const Utf8Error *>(&error))
-        return QString::fromUtf8(error.what());
-    return fromCp1252(error.what());
+    QString message = fromCp1252(error.text());
+    if (!error.path().empty())
+        message += QLatin1Char('"') + QString::fromStdU16String(error.path().u16string()) + QLatin1Char('"');
+    if (!error.systemText().empty())
+        message += (error.path().empty() ? QStringLiteral(": ") : QStringLiteral(". ")) +
+                   QString::fromLocal8Bit(error.systemText());
+    return message;
+}
+
+std::optional<QString> failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &error) {
+        return errorMessage(error);
+    } catch (const std::exception &error) {
+        return QString::fromLatin1(error.what());
+    }
+    return std::nullopt;
 }
 
 } // namespace calend

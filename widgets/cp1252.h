@@ -2,7 +2,10 @@
 // program stores is Windows-1252; conversion happens here, at the widget edge.
 #pragma once
 
-#include <exception>
+#include "storage/errors.h"
+
+#include <functional>
+#include <optional>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -21,7 +24,11 @@ std::string toCp1252(const QString &text);
 // is told cannot be stored. Empty when the whole text can be stored.
 QString unencodableCharacters(const QString &text);
 
-// The message of an error as the user reads it (Windows-1252 or UTF-8, see Utf8Error).
-QString errorMessage(const std::exception &error);
+// The message of an error as the user reads it: the program's text from Windows-1252,
+// the path with its real characters, the system's description from the locale's encoding.
+QString errorMessage(const Error &error);
+// Runs `action`; the message of the error that ended it (any other exception - out of
+// memory, say - by its plain text), or nothing when it ran to its end.
+std::optional<QString> failureOf(const std::function<void()> &action);
 
 } // namespace calend

@@ -168,6 +168,8 @@ private slots:
                  closed ? QStringLiteral("NOTAS") : fileCell(settingsBefore, 4, 0));
     }
 
+    // A session manager that lets nobody answer: edits are saved as they are; the
+    // close that ends the program writes no settings and asks nothing.
     void theEndOfTheSessionSavesEditsAndNotTheSettings()
     {
         WindowFixture f;
@@ -177,9 +179,12 @@ private slots:
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         blockTheSettingsFile(f);
         f.errors.clear();
-        QVERIFY(QMetaObject::invokeMethod(&w, "sessionEnding"));
+        QVERIFY(w.commitSession(false));
         QCOMPARE(f.readData(kNotes), QByteArray("typed"));
-        QVERIFY(w.close()); // no settings save, no box, no refusal
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed later"));
+        w.closeForSessionEnd(); // no settings save, no box, no refusal
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.readData(kNotes), QByteArray("typed later"));
         QCOMPARE(f.errors, QStringList());
         QCOMPARE(f.questions, QStringList());
     }
@@ -192,9 +197,53 @@ private slots:
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         f.writeData(kNotes, "written elsewhere");
-        QVERIFY(QMetaObject::invokeMethod(&w, "sessionEnding"));
+        QVERIFY(w.commitSession(false));
         QCOMPARE(f.readData(kNotes), QByteArray("typed"));
         QCOMPARE(f.readData(kNotes + QStringLiteral(".bak")), QByteArray("written elsewhere"));
+    }
+
+    // Where the session manager lets the program ask, it asks as a close does;
+    // Cancelar keeps the session (and the typing) going.
+    void theEndOfTheSessionAsksWhenItMay_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("save") << QStringLiteral("Salvar") << true << QByteArray("typed");
+        QTest::newRow("discard") << QStringLiteral("Descartar") << true << QByteArray("stored");
+        QTest::newRow("cancel") << QStringLiteral("Cancelar") << false << QByteArray("stored");
+    }
+    void theEndOfTheSessionAsksWhenItMay()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, sessionEnds);
+        QFETCH(QByteArray, fileAfter);
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, answer);
+        QCOMPARE(w.commitSession(true), sessionEnds);
+        QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
+        QCOMPARE(f.readData(kNotes), fileAfter);
+    }
+
+    // A logout another program cancels leaves nothing behind: the next close asks
+    // about new typing and writes the settings, as any close does.
+    void aSessionThatGoesOnClosesAsUsual()
+    {
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        QVERIFY(w.commitSession(false));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed after"));
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Salvar"));
+        QVERIFY(w.close());
+        QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
+        QCOMPARE(f.readData(kNotes), QByteArray("typed after"));
+        QCOMPARE(fileCell(f.readData(kSettings), 4, 0), QStringLiteral("NOTAS"));
     }
 };
 

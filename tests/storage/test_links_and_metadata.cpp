@@ -37,7 +37,7 @@ struct stat statOf(const fs::path &file)
 
 // Runs `save` with a file size limit of 100 bytes: the disk then takes part of a
 // longer write and refuses the rest (EFBIG). Returns the error it threw.
-template <typename Save> std::optional<calend::IoError> withSmallSizeLimit(Save save)
+template <typename Save> std::optional<calend::Error> withSmallSizeLimit(Save save)
 {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -45,10 +45,10 @@ template <typename Save> std::optional<calend::IoError> withSmallSizeLimit(Save 
     small.rlim_cur = 100;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    std::optional<calend::IoError> thrown;
+    std::optional<calend::Error> thrown;
     try {
         save();
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         thrown = error;
     }
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -171,7 +171,7 @@ void TestLinksAndMetadata::failedSaveOfHardLinkedFileRestoresIt()
     putContents(file, "saved");
     fs::create_hard_link(file, other);
 
-    const std::optional<calend::IoError> error =
+    const std::optional<calend::Error> error =
         withSmallSizeLimit([&] { calend::replaceFileContents(file, std::string(1000, 'x')); });
     QVERIFY(error.has_value());
     QCOMPARE(error->stage(), calend::FileStage::Write);
@@ -291,7 +291,7 @@ void TestLinksAndMetadata::savesInFolderClosedToNewFiles()
         if (!closed.holds())
             QSKIP("cannot close a folder to new files here");
         QVERIFY(::access(file.c_str(), W_OK) == 0);
-        const std::optional<calend::IoError> error =
+        const std::optional<calend::Error> error =
             withSmallSizeLimit([&] { calend::replaceFileContents(file, bytes); });
         QCOMPARE(error.has_value(), !fits);
         if (error)

@@ -123,7 +123,7 @@ void TestSafeFile::errorTexts()
     QFETCH(std::string, text);
 
     QCOMPARE(calend::ioErrorText(code), text);
-    QCOMPARE(std::string(calend::IoError(code, FileStage::Read).what()), text);
+    QCOMPARE(std::string(calend::Error(code, FileStage::Read).what()), text);
 }
 
 void TestSafeFile::systemDescriptionHasNoStop()
@@ -180,7 +180,7 @@ void TestSafeFile::failedWriteKeepsOldFile()
         calend::replaceFileContents(file, std::string(1000, 'x'));
         restore();
         QFAIL("no error");
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         restore();
         QCOMPARE(error.stage(), FileStage::Write);
         QCOMPARE(error.systemError(), EFBIG);
@@ -210,7 +210,7 @@ void TestSafeFile::failedCreateKeepsOldFile()
         calend::replaceFileContents(file, "new");
         setrlimit(RLIMIT_NOFILE, &saved);
         QFAIL("no error");
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         setrlimit(RLIMIT_NOFILE, &saved);
         QCOMPARE(error.stage(), FileStage::Create);
         QCOMPARE(std::string(error.what()), std::string("Too many open files"));
@@ -248,7 +248,7 @@ void TestSafeFile::readOnlyFileIsNotReplaced()
     try {
         calend::replaceFileContents(file, "new");
         QFAIL("no error");
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         QCOMPARE(error.stage(), FileStage::Create);
         QCOMPARE(std::string(error.what()), std::string("File access denied"));
     }

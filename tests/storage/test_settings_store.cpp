@@ -16,7 +16,7 @@ using calend::SettingsStore;
 namespace {
 
 // Records each step as one line.
-struct RecordingTarget : calend::SettingsTarget
+struct RecordingTarget : calend::OptionsTarget, calend::WindowTarget
 {
     std::string steps;
     void showDataFolder(const std::string &folder) override { steps += "folder " + folder + "\n"; }
@@ -125,7 +125,7 @@ private slots:
         SettingsStore store;
         RecordingTarget target;
         try {
-            store.LER_SISTEMA(folder.text(), target);
+            store.LER_SISTEMA(folder.text(), target, target);
         } catch (const calend::Error &) {
         }
         const std::string shownFolder = "folder " + folder.text() + "/CALEND/\n";
@@ -140,7 +140,7 @@ private slots:
         folder.writeSettings("6\r\n6\r\n\r\n\r\nS\xA6S\xA6\r\n");
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target);
+        store.LER_SISTEMA(folder.text(), target, target);
         QVERIFY(target.steps.find("minimize S\n") != std::string::npos);
         QVERIFY(target.steps.find("normal") == std::string::npos);
     }
@@ -151,7 +151,7 @@ private slots:
         folder.writeSettings("6\r\n6\r\n\r\n\r\n\r\n\r\n\r\n\xA6\xA6\xA6\xA6\xA6typed\xA6\r\n");
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target);
+        store.LER_SISTEMA(folder.text(), target, target);
 
         calend::SettingsSnapshot snapshot;
         snapshot.top = 80;
@@ -184,11 +184,11 @@ private slots:
         TempFolder folder;
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target);
+        store.LER_SISTEMA(folder.text(), target, target);
         std::filesystem::remove_all(folder.settingsFile().parent_path());
         calend::SettingsSnapshot snapshot;
         snapshot.top = 33;
-        QVERIFY_THROWS_EXCEPTION(calend::IoError, store.GRA_SISTEMA(snapshot));
+        QVERIFY_THROWS_EXCEPTION(calend::Error, store.GRA_SISTEMA(snapshot));
         QCOMPARE(store.table().cell(0, 0), std::string("33"));
     }
 
@@ -205,7 +205,7 @@ private slots:
         std::ofstream(notOurs) << "someone else's";
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target);
+        store.LER_SISTEMA(folder.text(), target, target);
         QVERIFY(!std::filesystem::exists(leftover));
         QVERIFY(std::filesystem::exists(notOurs));
     }

@@ -133,7 +133,7 @@ void TestSpecialFiles::readRefusesAllButRegularFiles()
             else
                 calend::readFileBytes(place);
             QFAIL("no error");
-        } catch (const calend::IoError &error) {
+        } catch (const calend::Error &error) {
             QCOMPARE(error.code(), calend::kFileAccessDenied);
             QCOMPARE(std::string(error.what()), std::string("File access denied"));
         }
@@ -162,7 +162,7 @@ void TestSpecialFiles::saveRefusesAllButRegularFiles()
     bool refused = false;
     try {
         calend::replaceFileContents(place, "new");
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         refused = true;
         QCOMPARE(error.stage(), calend::FileStage::Create);
         QCOMPARE(std::string(error.what()), std::string("File access denied"));

@@ -54,6 +54,31 @@ private slots:
                                          std::string(100, 'y') + "\xA6\r"
                                   << true;
         QTest::newRow("over the row limit") << std::string("2\r\n2000000\r\n") << true;
+        // A size-based guess let these through: the save then dropped what the table did not take.
+        QTest::newRow("one short row past the row count") << std::string("2\r\n1\r\na\xA6"
+                                                                          "b\xA6\r\nc\xA6\r\n")
+                                                           << true;
+        QTest::newRow("a field past the column count") << std::string("2\r\n1\r\na\xA6"
+                                                                       "b\xA6"
+                                                                       "c\xA6\r\n")
+                                                        << true;
+        QTest::newRow("text after a count") << std::string("2 3\r\n1\r\na\xA6"
+                                                            "b\xA6\r\n")
+                                             << true;
+        QTest::newRow("text after a Ctrl-Z") << std::string("2\r\n1\r\na\xA6"
+                                                             "b\xA6\r\n\x1A"
+                                                             "c\xA6\r\n")
+                                              << true;
+        QTest::newRow("cut in the middle of a row") << std::string("2\r\n2\r\na\xA6"
+                                                                    "b\xA6\r\nc\xA6"
+                                                                    "d")
+                                                     << true;
+        QTest::newRow("cut before its last rows") << std::string("2\r\n3\r\na\xA6"
+                                                                  "b\xA6\r\n")
+                                                   << true;
+        QTest::newRow("blank lines and a Ctrl-Z at the end") << std::string("2\r\n1\r\na\xA6"
+                                                                             "b\xA6\r\n\r\n  \r\n\x1A")
+                                                              << false;
     }
     void loadsTablesAndNoticesWhatTheyLeftBehind()
     {
@@ -66,6 +91,8 @@ private slots:
         calend::CellTable table(2, 2, 1);
         try {
             QVERIFY(file.loadTableIfPresent(table));
+            QCOMPARE(file.lastLoad(), backupAtSave ? StoredFile::LoadOutcome::LoadedPartly
+                                                   : StoredFile::LoadOutcome::Loaded);
         } catch (const calend::Error &) {
             QCOMPARE(file.lastLoad(), StoredFile::LoadOutcome::LoadFailed);
         }
@@ -84,8 +111,9 @@ private slots:
         StoredFile file([&path] { return std::filesystem::path(path); });
         QVERIFY(!file.changedOnDisk()); // nothing loaded: nothing to compare
         put(path, "one");
-        QVERIFY(
-            file.loadIfPresent([](const std::filesystem::path &source) { return *calend::stampOf(source); }));
+        QVERIFY(file.loadIfPresent([](const std::filesystem::path &source) {
+            return calend::LoadReport{*calend::stampOf(source)};
+        }));
         QVERIFY(!file.changedOnDisk());
         put(path, "two");
         QVERIFY(file.changedOnDisk());

@@ -177,7 +177,7 @@ void TestTableFile::parse()
     try {
         calend::parseTable(grid, bytes);
         QVERIFY(!fails);
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         QVERIFY(fails);
         QCOMPARE(error.code(), int(calend::kInvalidNumericInput));
         QCOMPARE(std::string(error.what()), std::string("Invalid numeric input"));
@@ -284,7 +284,7 @@ void TestTableFile::writerRefusesWhatTheReaderRefuses()
             else
                 calend::formatTable(grid);
             QFAIL("no error");
-        } catch (const calend::IoError &error) {
+        } catch (const calend::Error &error) {
             QCOMPARE(error.code(), int(calend::kInvalidNumericInput));
             QCOMPARE(std::string(error.what()), std::string("Invalid numeric input"));
         }
@@ -350,7 +350,7 @@ void TestTableFile::fileErrors()
         else
             calend::LER_TABELA(grid, file);
         QFAIL("no error");
-    } catch (const calend::IoError &error) {
+    } catch (const calend::Error &error) {
         QCOMPARE(error.code(), code);
         QCOMPARE(std::string(error.what()), message);
     }

@@ -88,7 +88,7 @@ void notesReadRefusesAFileBeingWritten(const Scratch &scratch)
         CHECK_EQ(errorOf([&] { calend::readFileBytesDenyWrite(file); }), "I/O error 32");
         try {
             calend::readFileBytesDenyWrite(file);
-        } catch (const calend::IoError &e) {
+        } catch (const calend::Error &e) {
             CHECK(e.stage() == calend::FileStage::Open);
             CHECK(e.systemError() == ERROR_SHARING_VIOLATION);
         }
@@ -186,7 +186,7 @@ void errorNumbersStay(const Scratch &)
     CHECK(calend::ioCodeFromSystemError(ERROR_SHARING_VIOLATION, calend::FileStage::Open) == 32);
     CHECK(calend::ioCodeFromSystemError(ERROR_ACCESS_DENIED, calend::FileStage::Create) == 5);
     CHECK_EQ(calend::ioErrorText(32), "I/O error 32");
-    CHECK_EQ(calend::IoError(32, calend::FileStage::Open, 32).what(), "I/O error 32");
+    CHECK_EQ(calend::Error(32, calend::FileStage::Open, 32).what(), "I/O error 32");
 }
 
 template <typename Case> void inFolder(const char *name, Case body)

@@ -147,7 +147,7 @@ void missingFileIsNotFound(const Scratch &scratch)
     CHECK_EQ(errorOf([&] { calend::LER_TABELA(grid, file); }), "File not found");
     try {
         calend::LER_TABELA(grid, file);
-    } catch (const calend::IoError &e) {
+    } catch (const calend::Error &e) {
         CHECK(e.code() == 2);
         CHECK(e.systemError() == ERROR_FILE_NOT_FOUND);
     }
@@ -159,7 +159,7 @@ void missingFolderIsAnInvalidName(const Scratch &scratch)
     CHECK_EQ(errorOf([&] { calend::GRA_TABELA(sitesGrid(), file); }), "Invalid filename");
     try {
         calend::GRA_TABELA(sitesGrid(), file);
-    } catch (const calend::IoError &e) {
+    } catch (const calend::Error &e) {
         CHECK(e.code() == 3);
         CHECK(e.systemError() == ERROR_PATH_NOT_FOUND);
     }
@@ -183,7 +183,7 @@ void fileHeldOpenElsewhere(const Scratch &scratch)
         CHECK_EQ(errorOf([&] { calend::GRA_TABELA(sitesGrid(), file); }), "I/O error 32");
         try {
             calend::GRA_TABELA(sitesGrid(), file);
-        } catch (const calend::IoError &e) {
+        } catch (const calend::Error &e) {
             CHECK(e.code() == 32);
             CHECK(e.systemError() == ERROR_SHARING_VIOLATION);
         }
