@@ -141,7 +141,8 @@ void TF_CALENDARIO::createPages()
     // calendar button its own save uses, the text font it hands to every page.
     connect(TS_PARAM, &ParametersPage::calendarFontChosen, TS_CALEND, &CalendarPage::setFontSize);
     TS_PARAM->setSettingsSave([this] { GRA_SISTEMA(); });
-    connect(TS_PARAM, &ParametersPage::calendarRequested, this, [this] { guard([this] { BU_CALENDClick(); }); });
+    connect(TS_PARAM, &ParametersPage::calendarRequested, this,
+            [this] { guard([this] { BU_CALENDClick(); }); });
     connect(TS_PARAM, &ParametersPage::textFontChosen, this, &TF_CALENDARIO::applyTextFont);
     // The settings grid has always set the sites list's current row.
     connect(system, &SystemPage::rowSelected, sites, &LinkListPage::setCurrentRow);
@@ -379,7 +380,6 @@ int TF_CALENDARIO::windowTop() const
 {
     return geometry_->outer().top();
 }
-
 
 int TF_CALENDARIO::windowLeft() const
 {

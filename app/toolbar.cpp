@@ -1,9 +1,9 @@
 // The toolbar that stands in for the page tabs, the size steps from the compact
 // strip to maximized, and the main menu.
+#include "outer_geometry.h"
 #include "pages/calendar_page.h"
 #include "pages/page_widget.h"
 #include "system/shell_open.h"
-#include "outer_geometry.h"
 #include "U_CALENDARIO.h"
 #include "widgets/design_colours.h"
 #include "widgets/glyphs.h"

@@ -68,7 +68,8 @@ void NotesPage::save()
     rememberUnstorable(unencodableCharacters(text));
     if (!readyToSave(file_, [this] { reload(); }))
         return;
-    saveStored(file_, [&text](const std::filesystem::path &file) { return writeNotesFile(file, toCp1252(text)); });
+    saveStored(file_,
+               [&text](const std::filesystem::path &file) { return writeNotesFile(file, toCp1252(text)); });
 }
 
 std::uint64_t NotesPage::contentsRevision() const

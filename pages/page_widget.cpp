@@ -57,7 +57,8 @@ void PageWidget::markClean(std::optional<std::uint64_t> storedHash)
     storedRevision_ = contentsRevision();
 }
 
-void PageWidget::loadStored(StoredFile &file, const StoredFile::Reader &read, const std::function<void()> &show)
+void PageWidget::loadStored(StoredFile &file, const StoredFile::Reader &read,
+                            const std::function<void()> &show)
 {
     try {
         const bool loaded = file.loadIfPresent(read);

@@ -5,7 +5,6 @@
 #include "storage/settings_store.h"
 
 #include <functional>
-
 #include <string>
 
 class QCheckBox;

@@ -15,8 +15,9 @@ namespace calend {
 inline void appendEmptyRow(CellTable &table)
 {
     if (!fitsTableFile(table.colCount(), table.rowCount() + 1))
-        throw Error(toCp1252(QStringLiteral("A tabela já tem o máximo de linhas que o arquivo pode guardar (%1).")
-                                 .arg(kMaxTableRows)));
+        throw Error(
+            toCp1252(QStringLiteral("A tabela já tem o máximo de linhas que o arquivo pode guardar (%1).")
+                         .arg(kMaxTableRows)));
     table.setRowCount(table.rowCount() + 1);
     table.clearRow(table.rowCount() - 1);
 }

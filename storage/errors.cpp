@@ -63,7 +63,8 @@ Error::Error(int code, FileStage stage, int systemError)
 
 Error::Error(const std::string &text, const std::filesystem::path &path, const Error &cause)
     : Error(text, path,
-            cause.systemError() != 0 ? systemErrorDescription(cause.systemError()) : std::string(cause.what()),
+            cause.systemError() != 0 ? systemErrorDescription(cause.systemError())
+                                     : std::string(cause.what()),
             cause.code(), cause.stage(), cause.systemError())
 {}
 

@@ -7,7 +7,8 @@ namespace calend {
 
 SettingsStore::SettingsStore() : table_(kSettingsSize, kSettingsSize, 0) {}
 
-void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options, WindowTarget &window)
+void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options,
+                                WindowTarget &window)
 {
     folder_.setExecutableFolder(executableFolder);
     options.showDataFolder(folder_.text());

@@ -244,8 +244,14 @@ public:
     }
 
     // Whether the last line read ended in a line break (a line cut short does not).
-    bool lastLineEnded() const { return lastLineEnded_; }
-    bool loneCarriageReturns() const { return loneCarriageReturns_; }
+    bool lastLineEnded() const
+    {
+        return lastLineEnded_;
+    }
+    bool loneCarriageReturns() const
+    {
+        return loneCarriageReturns_;
+    }
     // Text the reading did not take: noted on the way, or anything visible after where it stopped
     // (lines past the last row, or past a Ctrl-Z).
     bool textLeftOver() const
@@ -263,7 +269,8 @@ public:
 private:
     static bool hasVisibleText(std::string_view bytes)
     {
-        return std::any_of(bytes.begin(), bytes.end(), [](char c) { return !isBlank(c) && c != kEndOfFileByte; });
+        return std::any_of(bytes.begin(), bytes.end(),
+                           [](char c) { return !isBlank(c) && c != kEndOfFileByte; });
     }
 
     // The rest of a count's line is not read: text there is left over.

@@ -56,29 +56,29 @@ private slots:
         QTest::newRow("over the row limit") << std::string("2\r\n2000000\r\n") << true;
         // A size-based guess let these through: the save then dropped what the table did not take.
         QTest::newRow("one short row past the row count") << std::string("2\r\n1\r\na\xA6"
-                                                                          "b\xA6\r\nc\xA6\r\n")
-                                                           << true;
+                                                                         "b\xA6\r\nc\xA6\r\n")
+                                                          << true;
         QTest::newRow("a field past the column count") << std::string("2\r\n1\r\na\xA6"
-                                                                       "b\xA6"
-                                                                       "c\xA6\r\n")
-                                                        << true;
+                                                                      "b\xA6"
+                                                                      "c\xA6\r\n")
+                                                       << true;
         QTest::newRow("text after a count") << std::string("2 3\r\n1\r\na\xA6"
-                                                            "b\xA6\r\n")
-                                             << true;
+                                                           "b\xA6\r\n")
+                                            << true;
         QTest::newRow("text after a Ctrl-Z") << std::string("2\r\n1\r\na\xA6"
-                                                             "b\xA6\r\n\x1A"
-                                                             "c\xA6\r\n")
-                                              << true;
+                                                            "b\xA6\r\n\x1A"
+                                                            "c\xA6\r\n")
+                                             << true;
         QTest::newRow("cut in the middle of a row") << std::string("2\r\n2\r\na\xA6"
-                                                                    "b\xA6\r\nc\xA6"
-                                                                    "d")
-                                                     << true;
+                                                                   "b\xA6\r\nc\xA6"
+                                                                   "d")
+                                                    << true;
         QTest::newRow("cut before its last rows") << std::string("2\r\n3\r\na\xA6"
-                                                                  "b\xA6\r\n")
-                                                   << true;
+                                                                 "b\xA6\r\n")
+                                                  << true;
         QTest::newRow("blank lines and a Ctrl-Z at the end") << std::string("2\r\n1\r\na\xA6"
-                                                                             "b\xA6\r\n\r\n  \r\n\x1A")
-                                                              << false;
+                                                                            "b\xA6\r\n\r\n  \r\n\x1A")
+                                                             << false;
     }
     void loadsTablesAndNoticesWhatTheyLeftBehind()
     {
@@ -91,8 +91,8 @@ private slots:
         calend::CellTable table(2, 2, 1);
         try {
             QVERIFY(file.loadTableIfPresent(table));
-            QCOMPARE(file.lastLoad(), backupAtSave ? StoredFile::LoadOutcome::LoadedPartly
-                                                   : StoredFile::LoadOutcome::Loaded);
+            QCOMPARE(file.lastLoad(),
+                     backupAtSave ? StoredFile::LoadOutcome::LoadedPartly : StoredFile::LoadOutcome::Loaded);
         } catch (const calend::Error &) {
             QCOMPARE(file.lastLoad(), StoredFile::LoadOutcome::LoadFailed);
         }

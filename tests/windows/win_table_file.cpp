@@ -1,17 +1,15 @@
 // Table files on Windows: the same bytes as everywhere else, and input/output
 // failures numbered as Windows numbers them.
 #include "check.h"
-
 #include "storage/cell_table.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
-
-#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -52,8 +50,7 @@ int entryCount(const fs::path &folder)
 }
 
 // The message of the storage error `action` throws, or "" when it throws none.
-template<typename Action>
-std::string errorOf(Action &&action)
+template <typename Action> std::string errorOf(Action &&action)
 {
     try {
         action();
@@ -95,7 +92,8 @@ calend::CellTable sitesGrid()
 const std::string kSitesBytes = "2\r\n"
                                 "3\r\n"
                                 "T\xEDtulo\xA6Sites\xA6\r\n"
-                                "Agenda\xA6" "agenda.xls\xA6\r\n"
+                                "Agenda\xA6"
+                                "agenda.xls\xA6\r\n"
                                 "\xA6"
                                 "C:\\Dados\\notas.txt\xA6\r\n";
 
@@ -220,8 +218,7 @@ void folderInTheFilesPlace(const Scratch &scratch)
 }
 
 // Runs one case in a folder of its own.
-template<typename Case>
-void inFolder(const char *name, Case body)
+template <typename Case> void inFolder(const char *name, Case body)
 {
     wintest::run(name, [&] {
         Scratch scratch;
