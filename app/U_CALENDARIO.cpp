@@ -218,12 +218,17 @@ void TF_CALENDARIO::applyTextFont(int points, const QString &family)
         page->setTextFont(points, family);
 }
 
+bool TF_CALENDARIO::mayLeaveFor(calend::Page page)
+{
+    PageWidget *current = visiblePage();
+    return pageWidget(page) == current || settleEdits(current);
+}
+
 void TF_CALENDARIO::showPage(calend::Page page)
 {
-    PageWidget *next = pageWidget(page);
-    PageWidget *current = visiblePage();
-    if (next != current && !settleEdits(current, false))
+    if (!mayLeaveFor(page))
         return;
+    PageWidget *next = pageWidget(page);
     PC_GERAL->setActivePage(next);
     focusActivePage();
 }
@@ -255,31 +260,35 @@ std::vector<PageWidget *> TF_CALENDARIO::editedPages() const
 // What the user typed is never dropped without a word: asks whether to save the
 // edits of `page`. False when the user chose to stay (Cancelar, or a save that
 // did not happen).
-bool TF_CALENDARIO::settleEdits(PageWidget *page, bool mayCancel)
+bool TF_CALENDARIO::settleEdits(PageWidget *page)
 {
     if (!page || !page->isEdited())
         return true;
-    QStringList buttons{QStringLiteral("Salvar"), QStringLiteral("Descartar")};
-    if (mayCancel)
-        buttons << QStringLiteral("Cancelar");
-    const int choice = env_.ask ? env_.ask(this, kSaveChangesQuestion, buttons, 0) : 1;
+    const int choice =
+        env_.ask
+            ? env_.ask(this, kSaveChangesQuestion,
+                       {QStringLiteral("Salvar"), QStringLiteral("Descartar"), QStringLiteral("Cancelar")}, 0)
+            : 1;
     if (choice == 1) {
-        page->forgetEdits();
+        // Dropped whatever happens: a file that cannot be read back is shown as an error.
+        guard([page] { page->discardEdits(); });
         return true;
     }
     if (choice != 0)
         return false;
-    if (const auto failure = failureOf([page] { page->save(); })) {
+    bool saved = false;
+    if (const auto failure = failureOf([page, &saved] { saved = page->save(); })) {
         showError(*failure);
         return false;
     }
-    return !page->isEdited();
+    // A reload of another program's changes instead of the save: the user stays to see them.
+    return saved && !page->isEdited();
 }
 
 bool TF_CALENDARIO::FormClose()
 {
     for (PageWidget *page : editedPages()) {
-        if (!settleEdits(page, true))
+        if (!settleEdits(page))
             return false;
     }
     const std::optional<QString> failure = failureOf([this] { GRA_SISTEMA(); });
@@ -312,7 +321,7 @@ bool TF_CALENDARIO::commitSession(bool mayAsk)
         return true;
     }
     for (PageWidget *page : editedPages()) {
-        if (!settleEdits(page, true))
+        if (!settleEdits(page))
             return false;
     }
     return true;

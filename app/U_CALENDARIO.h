@@ -93,7 +93,9 @@ private:
     bool FormClose();
     void saveSettingsForPage();
     std::vector<PageWidget *> editedPages() const;
-    bool settleEdits(PageWidget *page, bool mayCancel);
+    // Asks whether to save the edits of `page` (Salvar, Descartar, Cancelar). False
+    // when the user stays: Cancelar, or a save that did not happen.
+    bool settleEdits(PageWidget *page);
     void saveEditsUnattended();
     void LER_SISTEMA();
     void GRA_SISTEMA();
@@ -121,6 +123,9 @@ private:
     // The text font chosen on the parameters page goes to every page.
     void applyTextFont(int points, const QString &family);
     void bringBackToSize(int step);
+    // Settles the visible page's edits before leaving it for `page`; false when the
+    // user stays. Page buttons ask first, so a Cancelar leaves the window as it was.
+    bool mayLeaveFor(calend::Page page);
     void showPage(calend::Page page);
     // The visible page's main control takes the keyboard focus.
     void focusActivePage();

@@ -145,6 +145,8 @@ void TF_CALENDARIO::focusActivePage()
 
 void TF_CALENDARIO::BU_CALENDClick()
 {
+    if (!mayLeaveFor(calend::Page::Calend))
+        return;
     TS_CALEND->setAttached(true);
     bringBackToSize(0);
     showPage(calend::Page::Calend);
@@ -152,30 +154,40 @@ void TF_CALENDARIO::BU_CALENDClick()
 
 void TF_CALENDARIO::BU_NOTASClick()
 {
+    if (!mayLeaveFor(calend::Page::Nota))
+        return;
     bringBackToSize(0);
     showPage(calend::Page::Nota);
 }
 
 void TF_CALENDARIO::BU_SITEClick()
 {
+    if (!mayLeaveFor(calend::Page::Site))
+        return;
     bringBackToSize(1);
     showPage(calend::Page::Site);
 }
 
 void TF_CALENDARIO::BU_EXECClick()
 {
+    if (!mayLeaveFor(calend::Page::Exec))
+        return;
     bringBackToSize(1);
     showPage(calend::Page::Exec);
 }
 
 void TF_CALENDARIO::BU_ANOTAClick()
 {
+    if (!mayLeaveFor(calend::Page::Anota))
+        return;
     bringBackToSize(1);
     showPage(calend::Page::Anota);
 }
 
 void TF_CALENDARIO::Parmetros1Click()
 {
+    if (!mayLeaveFor(calend::Page::Param))
+        return;
     bringBackToSize(1);
     showPage(calend::Page::Param);
 }

@@ -84,12 +84,28 @@ std::string AnnotationsPage::freshContents() const
     return formatTable(CellTable(2, 2, 0));
 }
 
-void AnnotationsPage::save()
+bool AnnotationsPage::save()
 {
     if (!readyToSave(file_, [this] { showAction(); }))
-        return;
+        return false;
     saveStored(file_,
                [this](const std::filesystem::path &file) { return GRA_TABELA(GRID_ANOTA->table(), file); });
+    // The memo shows what was stored ("?" for what the code page could not hold).
+    showCurrentText();
+    return true;
+}
+
+void AnnotationsPage::discardEdits()
+{
+    showAction();
+    if (file_.exists())
+        return;
+    // Without a file the two rows left still show what was typed.
+    CellTable &table = GRID_ANOTA->table();
+    table.clearRow(0);
+    table.clearRow(1);
+    showCurrentText();
+    markClean();
 }
 
 std::uint64_t AnnotationsPage::contentsRevision() const

@@ -26,8 +26,9 @@ public:
     // Cut to two rows, reload the file, widen the columns, show the current text.
     // Unlike the lists, it does not save the settings.
     void showAction() override;
-    void save() override;
+    bool save() override;
     bool hasOwnSave() const override { return true; }
+    void discardEdits() override;
     void setTextFont(int points, const QString &family) override;
 
     void addRow();

@@ -186,11 +186,22 @@ std::string LinkListPage::freshContents() const
     return formatTable(table);
 }
 
-void LinkListPage::save()
+bool LinkListPage::save()
 {
     if (!readyToSave(file_, [this] { reload(); }))
-        return;
+        return false;
     saveStored(file_, [this](const std::filesystem::path &file) { return GRA_TABELA(GRID->table(), file); });
+    return true;
+}
+
+void LinkListPage::discardEdits()
+{
+    reload();
+    if (file_.exists())
+        return;
+    // Without a file the cut list still shows its first entry as typed.
+    GRID->table().clearRow(1);
+    markClean();
 }
 
 std::uint64_t LinkListPage::contentsRevision() const

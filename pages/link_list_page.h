@@ -35,8 +35,9 @@ public:
     // Cut to the heading row and one entry, reload the file, write the headings,
     // then ask for the settings save.
     void showAction() override;
-    void save() override;
+    bool save() override;
     bool hasOwnSave() const override { return true; }
+    void discardEdits() override;
     void setTextFont(int points, const QString &family) override;
     // Column widths 180 and 900 and the first entry as current row.
     void finishCreation() override;

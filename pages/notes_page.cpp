@@ -62,14 +62,27 @@ void NotesPage::reload()
     });
 }
 
-void NotesPage::save()
+bool NotesPage::save()
 {
     const QString text = memoText(*E_NOTAS);
     rememberUnstorable(unencodableCharacters(text));
     if (!readyToSave(file_, [this] { reload(); }))
+        return false;
+    const std::string stored = toCp1252(text);
+    saveStored(file_, [&stored](const std::filesystem::path &file) { return writeNotesFile(file, stored); });
+    // The pad shows what was stored ("?" for what the code page could not hold).
+    setMemoText(*E_NOTAS, fromCp1252(stored));
+    return true;
+}
+
+void NotesPage::discardEdits()
+{
+    if (file_.exists()) {
+        reload();
         return;
-    saveStored(file_,
-               [&text](const std::filesystem::path &file) { return writeNotesFile(file, toCp1252(text)); });
+    }
+    setMemoText(*E_NOTAS, {});
+    markClean();
 }
 
 std::uint64_t NotesPage::contentsRevision() const

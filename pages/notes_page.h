@@ -23,8 +23,9 @@ public:
     // Throws "Cannot open file ..."; the memo keeps its text.
     void showAction() override;
     // Writes the memo's text exactly. Throws "Cannot create file ..." or "Stream write error".
-    void save() override;
+    bool save() override;
     bool hasOwnSave() const override { return true; }
+    void discardEdits() override;
 
     void setTextFont(int points, const QString &family) override;
 

@@ -46,11 +46,6 @@ bool PageWidget::isEdited() const
     return contentHash(contentsToStore()) != storedHash_;
 }
 
-void PageWidget::forgetEdits()
-{
-    markClean();
-}
-
 void PageWidget::markClean(std::optional<std::uint64_t> storedHash)
 {
     storedHash_ = storedHash ? *storedHash : contentHash(contentsToStore());

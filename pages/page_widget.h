@@ -31,8 +31,9 @@ public:
 
     // Runs as the page becomes visible. Throws; the page is visible all the same.
     virtual void showAction() {}
-    // What the page's own save button does. Throws.
-    virtual void save() {}
+    // What the page's own save button does. Throws. False when the user chose not
+    // to save after all (Cancelar, or reloading another program's changes).
+    virtual bool save() { return true; }
     // Whether the page has a save button of its own; where it has none, the save keys
     // save the settings.
     virtual bool hasOwnSave() const { return false; }
@@ -53,8 +54,9 @@ public:
 
     // Whether what the page shows differs from what its file holds.
     bool isEdited() const;
-    // The user chose to drop the edits: what is shown counts as unedited.
-    void forgetEdits();
+    // The user chose to drop the edits: the page shows what its file holds (its
+    // fresh contents when there is no file yet). Throws when the file cannot be read.
+    virtual void discardEdits() { markClean(); }
 
     void setAsk(Ask ask) { ask_ = std::move(ask); }
 

@@ -127,13 +127,14 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     });
 }
 
-void ParametersPage::save()
+bool ParametersPage::save()
 {
     writeAutorunEntry();
     if (saveSettings_)
         saveSettings_();
     emit calendarRequested();
     applyTextFontSteps(false);
+    return true;
 }
 
 void ParametersPage::fillSettings(SettingsSnapshot &snapshot) const

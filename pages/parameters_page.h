@@ -31,7 +31,7 @@ public:
     // The parameters save: writes or removes the start entry, saves the settings
     // (a failure ends the save there), returns to the calendar page and gives the
     // text font to the notes, lists and annotations.
-    void save() override;
+    bool save() override;
     bool hasOwnSave() const override { return true; }
     void fillSettings(SettingsSnapshot &snapshot) const override;
     // The window's settings save; throws.

@@ -10,7 +10,8 @@
 
 namespace calend {
 
-// A new last row, cleared, so text left there by an earlier, longer list does not come back.
+// A new last row, cleared, so text left there by an earlier, longer list does not come back,
+// and its first cell current, so what is typed next goes there and not over an entry.
 // Refused when the table file could not hold one more row.
 inline void appendEmptyRow(CellTable &table)
 {
@@ -20,6 +21,7 @@ inline void appendEmptyRow(CellTable &table)
                          .arg(kMaxTableRows)));
     table.setRowCount(table.rowCount() + 1);
     table.clearRow(table.rowCount() - 1);
+    table.selectCell(0, table.rowCount() - 1);
 }
 
 // The move buttons exchange two neighbouring rows through their row text, so

@@ -136,10 +136,11 @@ private slots:
         const QStringList noTarget{QStringLiteral("Agenda"), QString()};
         const QStringList noTitle{QString(), QStringLiteral("www.busca.com")};
 
+        // The new row becomes current, so typing goes there and not over an entry.
         QTest::newRow("add a row") << sites << Rows{a} << QString() << 1 << QStringList{"add"}
-                                   << Rows{a, blank} << 1 << QStringList();
+                                   << Rows{a, blank} << 2 << QStringList();
         QTest::newRow("add clears the text a longer list left")
-            << sites << Rows{a} << old << 1 << QStringList{"add"} << Rows{a, blank} << 1 << QStringList();
+            << sites << Rows{a} << old << 1 << QStringList{"add"} << Rows{a, blank} << 2 << QStringList();
         QTest::newRow("up") << sites << Rows{a, b, c} << QString() << 3 << QStringList{"up"} << Rows{a, c, b}
                             << 2 << QStringList();
         QTest::newRow("up twice") << sites << Rows{a, b, c} << QString() << 3 << QStringList{"up", "up"}
@@ -299,10 +300,11 @@ private slots:
         QTest::newRow("sites: the file comes back")
             << "sites" << Rows{a, b} << Rows{a, b} << Rows{a, b, blank};
         QTest::newRow("exec: the file comes back") << "exec" << Rows{a, b} << Rows{a, b} << Rows{a, b, blank};
-        QTest::newRow("sites: without a file only the first entry stays")
-            << "sites" << Rows() << Rows{typed} << Rows{typed, blank};
-        QTest::newRow("exec: without a file only the first entry stays")
-            << "exec" << Rows() << Rows{typed} << Rows{typed, blank};
+        // Descartar drops the typing whether or not there is a file: nothing shown is left unkept.
+        QTest::newRow("sites: without a file the fresh list comes back")
+            << "sites" << Rows() << Rows{blank} << Rows{blank, blank};
+        QTest::newRow("exec: without a file the fresh list comes back")
+            << "exec" << Rows() << Rows{blank} << Rows{blank, blank};
     }
     void switchingAwayDropsUnsavedEdits()
     {
@@ -671,10 +673,9 @@ private slots:
             << Rows{a, lines} << QString() << 1 << "up" << Rows{lines, a} << 0 << "um\ndois";
         QTest::newRow("an empty text comes back as a space")
             << Rows{empty, b} << QString() << 0 << "down" << Rows{b, {"E", " "}} << 1 << " ";
-        QTest::newRow("add a row") << Rows{a, b} << QString() << 1 << "add" << Rows{a, b, blank} << 1
-                                   << "texto b";
+        QTest::newRow("add a row") << Rows{a, b} << QString() << 1 << "add" << Rows{a, b, blank} << 2 << "";
         QTest::newRow("add clears the text a longer list left")
-            << Rows{a, b} << "velho" << 0 << "add" << Rows{a, b, blank} << 0 << "texto a";
+            << Rows{a, b} << "velho" << 0 << "add" << Rows{a, b, blank} << 2 << "";
     }
     void annotationActions()
     {
@@ -733,10 +734,10 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_ANOTA"));
-        // The memo shows the separator the cell went without, so a reload would show.
         typeText(ui<QPlainTextEdit>(w, "M_ANOTA"), QStringLiteral("x¦y"));
         QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), QStringLiteral("xy"));
         press(ui<QToolButton>(w, "BU_CALEND"));
+        const QString memoBefore = shownText(ui<QPlainTextEdit>(w, "M_ANOTA"));
         f.writeData(kAnnotations, "1\r\n2\r\nA\xA6\r\nB\xA6\r\n");
         press(ui<QToolButton>(w, "BU_ANOTA"));
         QCOMPARE(f.errors, QStringList{QStringLiteral("Grid index out of range")});
@@ -744,7 +745,7 @@ private slots:
         QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->table().colCount(), 1);
         QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1), QStringLiteral("B"));
         QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->colWidth(0), 200);
-        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), QStringLiteral("x¦y"));
+        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), memoBefore);
     }
 
     void leavingOnRow5ComesBackOnRow1()

@@ -1,6 +1,7 @@
 // The user is never locked in and never loses typing without a word: a window
 // whose settings cannot be written can still be closed, edited pages ask before
 // their edits are dropped, and the end of the desktop session saves them.
+#include "pages/page_widget.h"
 #include "tests/support/read_only.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_fixture.h"
@@ -166,6 +167,77 @@ private slots:
         // The settings are written only by a close that goes through.
         QCOMPARE(fileCell(f.readData(kSettings), 4, 0),
                  closed ? QStringLiteral("NOTAS") : fileCell(settingsBefore, 4, 0));
+    }
+
+    // Cancelar on leaving an edited page: the page, its typing and the window's
+    // size stay as they were (a compact window is not brought back to size first).
+    void cancellingALeaveChangesNothing()
+    {
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        press(ui<QToolButton>(w, "BU_MENOS"));
+        const QSize compact(w.windowWidth(), w.windowHeight());
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Cancelar"));
+        press(ui<QToolButton>(w, "BU_SITE"));
+        QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_NOTA"));
+        QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), compact);
+        QCOMPARE(w.sizeStep(), 0);
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("typed"));
+        QVERIFY(ui<PageWidget>(w, "TS_NOTA")->isEdited());
+        QCOMPARE(f.readData(kNotes), QByteArray("stored"));
+    }
+
+    // Salvar on leaving, when another program changed the file: "Recarregar do disco"
+    // shows the file's new text and stays, so the user sees it.
+    void reloadingInsteadOfSavingStaysOnThePage()
+    {
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        f.writeData(kNotes, "written elsewhere");
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Salvar"));
+        f.answers.insert(QStringLiteral("O arquivo"), QStringLiteral("Recarregar do disco"));
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_NOTA"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("written elsewhere"));
+        QCOMPARE(f.readData(kNotes), QByteArray("written elsewhere"));
+    }
+
+    // What the screen shows is what is kept: after a save with characters the code
+    // page cannot hold, the pad shows the "?" the file holds.
+    void theNotesShowWhatTheSaveStored()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("a\u0416b"));
+        f.answers.insert(QStringLiteral("Estes caracteres"), QStringLiteral("Gravar"));
+        press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
+        QCOMPARE(f.readData(kNotes), QByteArray("a?b"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("a?b"));
+        QVERIFY(!ui<PageWidget>(w, "TS_NOTA")->isEdited());
+    }
+
+    // Notes typed before the first save and then discarded are gone from the screen
+    // too, so quitting asks nothing and loses nothing the user kept.
+    void discardedFirstNotesLeaveNothingUnkept()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        press(ui<QToolButton>(w, "BU_CALEND"));
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QString());
+        f.questions.clear();
+        QVERIFY(w.close());
+        QCOMPARE(f.questions, QStringList());
     }
 
     // A session manager that lets nobody answer: edits are saved as they are; the

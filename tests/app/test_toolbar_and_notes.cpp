@@ -270,13 +270,15 @@ private slots:
         QCOMPARE(f.readData(kNotes), saved);
     }
 
-    void unsavedNotesAreDroppedOnlyWhenThereIsAFile_data()
+    // Descartar shows what is stored: the file's text, or an empty pad before the
+    // first save (the typing is never left on screen as if it were kept).
+    void discardedNotesShowWhatIsStored_data()
     {
         QTest::addColumn<bool>("withFile");
         QTest::newRow("file") << true;
         QTest::newRow("no file") << false;
     }
-    void unsavedNotesAreDroppedOnlyWhenThereIsAFile()
+    void discardedNotesShowWhatIsStored()
     {
         QFETCH(bool, withFile);
         WindowFixture f;
@@ -288,7 +290,8 @@ private slots:
         ui<QToolButton>(w, "BU_CALEND")->click();
         ui<QToolButton>(w, "BU_NOTAS")->click();
         QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(),
-                 withFile ? QStringLiteral("stored") : QStringLiteral("typed"));
+                 withFile ? QStringLiteral("stored") : QString());
+        QVERIFY(!ui<PageWidget>(w, "TS_NOTA")->isEdited());
     }
 
     void sameNotesKeepTheCaret()

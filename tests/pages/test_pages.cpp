@@ -160,6 +160,21 @@ private slots:
         QCOMPARE(f.read(DataFile::Notes), QByteArray("typed"));
     }
 
+    // A one-column annotations file ends the show action before the memo: the memo
+    // keeps what it showed (here a separator the cell went without).
+    void aOneColumnAnnotationsFileLeavesTheMemo()
+    {
+        PageFixture f;
+        auto &annotations = f.adopt(new AnnotationsPage(f.folder));
+        annotations.showAction();
+        auto *memo = annotations.findChild<QPlainTextEdit *>(QStringLiteral("M_ANOTA"));
+        memo->setPlainText(QStringLiteral("x¦y"));
+        f.write(DataFile::Annotations, "1\r\n2\r\nA" + S + "\r\nB" + S + "\r\n");
+        QCOMPARE(failureOf([&] { annotations.showAction(); }),
+                 std::optional(QStringLiteral("Grid index out of range")));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("x¦y"));
+    }
+
     // The parameters save runs its steps in order; a settings save that fails ends it
     // before the calendar page and the text font.
     void theParametersSaveStopsWhereTheSettingsFail_data()
