@@ -7,6 +7,7 @@
 #include "pages/notes_page.h"
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
+#include "storage/recovery_store.h"
 #include "system/shell_open.h"
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFrame>
@@ -337,12 +339,52 @@ void TF_CALENDARIO::closeForSessionEnd()
     closingForSessionEnd_ = false;
 }
 
-// Nobody can answer a question now: the pages' edits go to their files as they are.
+// Nobody can answer a question now: the pages' edits go to their files when they
+// can be saved as they stand, and to a recovery copy, offered at the next start,
+// when they cannot (or the save fails). Nowhere to report a failure: the session
+// is going away.
 void TF_CALENDARIO::saveEditsUnattended()
 {
+    const RecoveryStore recovery(settings_.folder().text());
     for (PageWidget *page : editedPages()) {
-        // Nowhere to report a failure: the session is going away.
-        (void)failureOf([page] { page->saveUnattended(); });
+        bool saved = false;
+        (void)failureOf([page, &saved] { saved = page->saveUnattended(); });
+        if (!saved) {
+            (void)failureOf([&recovery, page] {
+                recovery.keep(page->objectName().toStdString(), page->unsavedText().toStdString());
+            });
+        }
+    }
+}
+
+// Text a session's end could not save is offered back, page by page: "Recuperar"
+// shows the page and puts the text in as an unsaved edit; "Descartar" drops the copy.
+// The data files are touched by neither.
+void TF_CALENDARIO::offerRecoveredText()
+{
+    const RecoveryStore recovery(settings_.folder().text());
+    for (const RecoveryStore::Copy &copy : recovery.copies()) {
+        const auto page = std::find_if(pages_.begin(), pages_.end(), [&copy](const PageWidget *candidate) {
+            return candidate->objectName() == QString::fromStdString(copy.page);
+        });
+        if (page == pages_.end())
+            continue;
+        const QString when =
+            QDateTime::fromSecsSinceEpoch(copy.savedAt).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        const int choice =
+            env_.ask ? env_.ask(this,
+                                QStringLiteral("%1: há um texto que não foi gravado quando a sessão "
+                                               "terminou (%2).\nRecuperar esse texto?")
+                                    .arg((*page)->title(), when),
+                                {QStringLiteral("Recuperar"), QStringLiteral("Descartar")}, 0)
+                     : 0;
+        if (choice == 0) {
+            showPage(static_cast<calend::Page>(page - pages_.begin()));
+            if (visiblePage() != *page)
+                return; // the user stayed on an edited page: the rest waits for the next start
+            guard([page, &copy] { (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8)); });
+        }
+        recovery.drop(copy.page);
     }
 }
 
@@ -378,6 +420,7 @@ void TF_CALENDARIO::runFirstDisplay()
         PC_GERAL->setDisplayed(true);
         PC_GERAL->runActiveShowAction();
         focusActivePage();
+        offerRecoveredText();
     });
 }
 

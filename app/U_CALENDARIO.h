@@ -97,6 +97,7 @@ private:
     // when the user stays: Cancelar, or a save that did not happen.
     bool settleEdits(PageWidget *page);
     void saveEditsUnattended();
+    void offerRecoveredText();
     void LER_SISTEMA();
     void GRA_SISTEMA();
 

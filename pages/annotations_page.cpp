@@ -95,6 +95,35 @@ bool AnnotationsPage::save()
     return true;
 }
 
+QString AnnotationsPage::title() const
+{
+    return QStringLiteral("Anotações");
+}
+
+// "<row>\n<length of the table text>\n<table text><memo text>"
+QString AnnotationsPage::unsavedText() const
+{
+    const QString table = fromCp1252(formatTable(GRID_ANOTA->table()));
+    return QStringLiteral("%1\n%2\n").arg(LINHA_ANOTA).arg(table.size()) + table + memoText(*M_ANOTA);
+}
+
+void AnnotationsPage::restoreUnsavedText(const QString &text)
+{
+    const qsizetype rowEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype lengthEnd = text.indexOf(QLatin1Char('\n'), rowEnd + 1);
+    bool rowRead = false;
+    bool lengthRead = false;
+    const int row = text.left(rowEnd).toInt(&rowRead);
+    const qsizetype length = text.mid(rowEnd + 1, lengthEnd - rowEnd - 1).toLongLong(&lengthRead);
+    if (rowEnd < 0 || lengthEnd < 0 || !rowRead || !lengthRead || length > text.size() - lengthEnd - 1)
+        throw Error("Invalid numeric input");
+    CellTable &table = GRID_ANOTA->table();
+    parseTable(table, toCp1252(text.mid(lengthEnd + 1, length)));
+    if (row >= 0 && row < table.rowCount())
+        table.selectRow(row);
+    setMemoText(*M_ANOTA, text.mid(lengthEnd + 1 + length));
+}
+
 void AnnotationsPage::discardEdits()
 {
     showAction();

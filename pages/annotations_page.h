@@ -29,6 +29,11 @@ public:
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;
+    QString title() const override;
+    // The table in its file's form, then the current annotation as the memo shows
+    // it (the only text that can hold characters the file cannot).
+    QString unsavedText() const override;
+    void restoreUnsavedText(const QString &text) override;
     void setTextFont(int points, const QString &family) override;
 
     void addRow();

@@ -194,6 +194,22 @@ bool LinkListPage::save()
     return true;
 }
 
+QString LinkListPage::title() const
+{
+    return objectName() == QLatin1String(kSitesNames.page) ? QStringLiteral("Sites")
+                                                           : QStringLiteral("Executar");
+}
+
+QString LinkListPage::unsavedText() const
+{
+    return fromCp1252(formatTable(GRID->table()));
+}
+
+void LinkListPage::restoreUnsavedText(const QString &text)
+{
+    parseTable(GRID->table(), toCp1252(text));
+}
+
 void LinkListPage::discardEdits()
 {
     reload();

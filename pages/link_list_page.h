@@ -38,6 +38,10 @@ public:
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;
+    QString title() const override;
+    // The list in its file's form (its cells hold only what the file can).
+    QString unsavedText() const override;
+    void restoreUnsavedText(const QString &text) override;
     void setTextFont(int points, const QString &family) override;
     // Column widths 180 and 900 and the first entry as current row.
     void finishCreation() override;

@@ -75,6 +75,21 @@ bool NotesPage::save()
     return true;
 }
 
+QString NotesPage::title() const
+{
+    return QStringLiteral("Notas");
+}
+
+QString NotesPage::unsavedText() const
+{
+    return memoText(*E_NOTAS);
+}
+
+void NotesPage::restoreUnsavedText(const QString &text)
+{
+    setMemoText(*E_NOTAS, text);
+}
+
 void NotesPage::discardEdits()
 {
     if (file_.exists()) {

@@ -26,6 +26,9 @@ public:
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;
+    QString title() const override;
+    QString unsavedText() const override;
+    void restoreUnsavedText(const QString &text) override;
 
     void setTextFont(int points, const QString &family) override;
 

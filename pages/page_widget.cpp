@@ -87,25 +87,26 @@ void PageWidget::rememberUnstorable(const QString &characters)
     }
 }
 
-void PageWidget::saveUnattended()
+bool PageWidget::saveUnattended()
 {
     unattended_ = true;
+    bool saved = false;
     try {
-        save();
+        saved = save();
     } catch (...) {
         unattended_ = false;
         throw;
     }
     unattended_ = false;
+    return saved;
 }
 
 bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &reload)
 {
-    if (unattended_) {
-        if (file.changedOnDisk())
-            file.keepBackup();
-        return true;
-    }
+    // Nobody to ask: a save that would replace another program's changes or turn
+    // characters into "?" does not happen.
+    if (unattended_)
+        return !file.changedOnDisk() && unstorable_.isEmpty();
     if (file.changedOnDisk()) {
         const QString name = QString::fromStdU16String(file.path().filename().u16string());
         const int choice =

@@ -60,9 +60,18 @@ public:
 
     void setAsk(Ask ask) { ask_ = std::move(ask); }
 
-    // The save when nobody can answer (the session is ending): what another
-    // program wrote to the file meanwhile is kept as "<name>.bak" first.
-    void saveUnattended();
+    // The save when nobody can answer (the session is ending). False when the page
+    // cannot be saved as it stands (another program changed the file, or it holds
+    // characters the file cannot): the file is left as it is, and what the page
+    // shows is for a recovery copy (unsavedText).
+    bool saveUnattended();
+
+    // The page's name for the user ("Notas").
+    virtual QString title() const { return objectName(); }
+    // What the page shows that is not saved, as text that keeps every character,
+    // and the same put back as an unsaved edit (after the page's file is loaded).
+    virtual QString unsavedText() const { return {}; }
+    virtual void restoreUnsavedText(const QString &text) { Q_UNUSED(text); }
 
 signals:
     // Asks the window to save the settings.

@@ -261,17 +261,61 @@ private slots:
         QCOMPARE(f.questions, QStringList());
     }
 
-    void theEndOfTheSessionKeepsAnOutsideChangeAsBackup()
+    // An unattended save changes nothing the user did not choose: a page that cannot
+    // be saved as it stands leaves its file alone, and its text is offered back at
+    // the next start.
+    void theEndOfTheSessionKeepsWhatItCannotSaveForTheNextStart_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("changedElsewhere");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shownAfter");
+        const QString cyrillic = QStringLiteral("digitado \u0416");
+        QTest::newRow("changed elsewhere, recovered") << "typed" << true << "Recuperar"
+                                                      << "typed";
+        QTest::newRow("characters the file cannot hold, recovered")
+            << cyrillic << false << "Recuperar" << cyrillic;
+        QTest::newRow("changed elsewhere, discarded") << "typed" << true << "Descartar"
+                                                      << "written elsewhere";
+    }
+    void theEndOfTheSessionKeepsWhatItCannotSaveForTheNextStart()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, changedElsewhere);
+        QFETCH(QString, answer);
+        QFETCH(QString, shownAfter);
         WindowFixture f;
         f.writeData(kNotes, "stored");
-        TF_CALENDARIO &w = f.start();
-        press(ui<QToolButton>(w, "BU_NOTAS"));
-        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
-        f.writeData(kNotes, "written elsewhere");
-        QVERIFY(w.commitSession(false));
-        QCOMPARE(f.readData(kNotes), QByteArray("typed"));
-        QCOMPARE(f.readData(kNotes + QStringLiteral(".bak")), QByteArray("written elsewhere"));
+        {
+            TF_CALENDARIO &w = f.start();
+            press(ui<QToolButton>(w, "BU_NOTAS"));
+            ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(typed);
+            if (changedElsewhere)
+                f.writeData(kNotes, "written elsewhere");
+            QVERIFY(w.commitSession(false));
+            w.closeForSessionEnd();
+        }
+        const QByteArray onDisk = changedElsewhere ? QByteArray("written elsewhere") : QByteArray("stored");
+        QCOMPARE(f.readData(kNotes), onDisk);
+        QVERIFY(!QFile::exists(f.dataPath(kNotes + QStringLiteral(".bak"))));
+
+        f.questions.clear();
+        f.answers.insert(QStringLiteral("Notas: h"), answer);
+        TF_CALENDARIO &again = f.start();
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY(f.questions.first().startsWith(QStringLiteral("Notas: há um texto que não foi gravado")));
+        const bool recovered = answer == QLatin1String("Recuperar");
+        QCOMPARE(ui<PageControl>(again, "PC_GERAL")->activePage(),
+                 ui<QWidget>(again, recovered ? "TS_NOTA" : "TS_CALEND"));
+        if (recovered) {
+            QCOMPARE(ui<QPlainTextEdit>(again, "E_NOTAS")->toPlainText(), shownAfter);
+            QVERIFY(ui<PageWidget>(again, "TS_NOTA")->isEdited());
+        }
+        QCOMPARE(f.readData(kNotes), onDisk);
+        // Offered once: the copy is gone either way.
+        f.questions.clear();
+        f.start();
+        QCOMPARE(f.questions, QStringList());
     }
 
     // Where the session manager lets the program ask, it asks as a close does;

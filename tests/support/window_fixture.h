@@ -83,6 +83,8 @@ public:
     // Creates the window (running its creation steps) without showing it.
     calend::TF_CALENDARIO &create()
     {
+        // Recovery copies go to a state folder of the test's own.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
         calend::Environment env;
         env.executableFolder = exeFolder();
         env.executablePath = exeFolder() + QStringLiteral("/P_CALENDARIO");

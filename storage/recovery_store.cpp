@@ -1,0 +1,101 @@
+#include "recovery_store.h"
+
+#include "file_stamp.h"
+#include "safe_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace calend {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".txt";
+
+std::filesystem::path fromUtf8(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::filesystem::path stateHome()
+{
+#ifdef _WIN32
+    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
+        return std::filesystem::path(local);
+#else
+    // Only an absolute path counts, as the XDG rules say.
+    if (const char *state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+        return std::filesystem::path(state);
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "state";
+#endif
+    return std::filesystem::temp_directory_path();
+}
+
+// One folder per data folder: two copies of the program beside two executables
+// never offer each other's text.
+std::string keyOf(const std::string &dataFolderUtf8)
+{
+    char hex[17] = {};
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(contentHash(dataFolderUtf8)));
+    return hex;
+}
+
+std::int64_t secondsOf(std::filesystem::file_time_type time)
+{
+    const auto system = std::chrono::file_clock::to_sys(time);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+} // namespace
+
+RecoveryStore::RecoveryStore(const std::string &dataFolderUtf8)
+    : folder_(stateHome() / "calendario" / "recovery" / keyOf(dataFolderUtf8))
+{}
+
+std::filesystem::path RecoveryStore::fileOf(const std::string &page) const
+{
+    return folder_ / fromUtf8(page + std::string(kSuffix));
+}
+
+void RecoveryStore::keep(const std::string &page, std::string_view utf8) const
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    // The user's own: nobody else reads what was typed.
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
+    replaceFileContentsUnstamped(fileOf(page), utf8);
+}
+
+std::vector<RecoveryStore::Copy> RecoveryStore::copies() const
+{
+    std::vector<Copy> found;
+    std::error_code failed;
+    for (const auto &entry : std::filesystem::directory_iterator(folder_, failed)) {
+        const std::u8string name = entry.path().filename().u8string();
+        const std::string page(name.begin(), name.end());
+        if (!page.ends_with(kSuffix) || !isRegularFile(entry.path()))
+            continue;
+        try {
+            Copy copy{page.substr(0, page.size() - kSuffix.size()), readFileBytes(entry.path()), 0};
+            std::error_code noTime;
+            copy.savedAt = secondsOf(std::filesystem::last_write_time(entry.path(), noTime));
+            found.push_back(std::move(copy));
+        } catch (const std::exception &) {
+            // An unreadable copy is left where it is, for the user to find.
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Copy &a, const Copy &b) { return a.savedAt < b.savedAt; });
+    return found;
+}
+
+void RecoveryStore::drop(const std::string &page) const
+{
+    std::error_code ignored;
+    std::filesystem::remove(fileOf(page), ignored);
+}
+
+} // namespace calend

@@ -1,0 +1,46 @@
+// Copies of what pages could not save as they stood when nobody could be asked
+// (the desktop session ending with characters the code page cannot hold, or with
+// another program's changes in the file). They are kept apart from the data
+// files, in the user's own state folder, as UTF-8 text, one per page, and offered
+// back at the next start; the data files are never touched by them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calend {
+
+class RecoveryStore
+{
+public:
+    struct Copy
+    {
+        std::string page;         // the page's name
+        std::string utf8;         // what it showed
+        std::int64_t savedAt = 0; // seconds since 1970 (UTC)
+    };
+
+    // The copies of the data folder `dataFolderUtf8`: a folder of its own under the
+    // user's state folder ($XDG_STATE_HOME, by default ~/.local/state; on Windows
+    // the local application data folder).
+    explicit RecoveryStore(const std::string &dataFolderUtf8);
+
+    const std::filesystem::path &folder() const { return folder_; }
+
+    // Keeps `utf8` as the page's copy (replacing an older one), through the safe
+    // save. Throws Error.
+    void keep(const std::string &page, std::string_view utf8) const;
+    // The copies kept, oldest first; unreadable ones are left out.
+    std::vector<Copy> copies() const;
+    void drop(const std::string &page) const;
+
+private:
+    std::filesystem::path fileOf(const std::string &page) const;
+
+    std::filesystem::path folder_;
+};
+
+} // namespace calend
