@@ -1,5 +1,6 @@
 #include "scroll_below_bar.h"
 
+#include <algorithm>
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,7 +37,6 @@ QScrollArea *scrollBelowBar(QWidget *page, QWidget *bar, int barHeight)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, barHeight, 0, 0);
     layout->addWidget(area);
-    bar->raise();
     return area;
 }
 
