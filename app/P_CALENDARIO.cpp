@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 0;
 
-    calend::installQtTranslations(app);
+    // Before the first widget: widgets take the default locale as they are made.
+    calend::useBrazilianPortuguese(app);
     calend::TF_CALENDARIO window(std::move(environment));
     QObject::connect(&instance, &calend::SingleInstance::activationRequested, &window,
                      [&window] { calend::bringToFront(window); });

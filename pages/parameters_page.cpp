@@ -1,5 +1,6 @@
 #include "parameters_page.h"
 
+#include "scroll_below_bar.h"
 #include "storage/settings.h"
 #include "storage/text_routines.h"
 #include "system/autostart.h"
@@ -106,6 +107,7 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     E_DIR_PARAM->setReadOnly(true);
     E_DIR_PARAM->setGeometry(16, 165, 361, 21);
     E_DIR_PARAM->setAccessibleName(Label2->text());
+    scrollBelowBar(this, Panel4, 41);
 
     // Each drop-down is announced by the label beside it.
     Label1->setBuddy(CB_FONTE);

@@ -47,6 +47,31 @@ bool isStartableProgram(const QFileInfo &info)
     return head.startsWith("\177ELF") || head.startsWith("#!");
 }
 
+// A program name alone ("gedit"): no folder, no scheme, nothing that names a file
+// in the working folder, where it would be a path rather than a name.
+bool isBareProgramName(const QString &text)
+{
+    return !text.contains(QLatin1Char('/')) && !text.contains(QChar(0)) && !hasUrlScheme(text) &&
+           text != QLatin1String(".") && text != QLatin1String("..") && !QFileInfo::exists(text);
+}
+
+// The first startable program of that name in a folder of PATH, as the Windows
+// shell finds a registered program by its name. Empty and relative entries would
+// mean the working folder, which means nothing to the user: they are skipped.
+QString programInPath(const QString &name)
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("PATH"));
+    const QStringList folders = path.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &folder : folders) {
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        const QFileInfo candidate(QDir(folder).filePath(name));
+        if (isStartableProgram(candidate))
+            return candidate.absoluteFilePath();
+    }
+    return {};
+}
+
 } // namespace
 
 OpenRequest classifyOpenTarget(const QString &target)
@@ -62,6 +87,12 @@ OpenRequest classifyOpenTarget(const QString &target)
             return {Kind::Program, QUrl(), info.absoluteFilePath()};
         if (info.exists())
             return {Kind::Document, QUrl::fromLocalFile(info.absoluteFilePath()), QString()};
+    }
+
+    if (isBareProgramName(text)) {
+        const QString program = programInPath(text);
+        if (!program.isEmpty())
+            return {Kind::Program, QUrl(), program};
     }
 
     if (hasUrlScheme(text)) {

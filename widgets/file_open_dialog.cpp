@@ -1,5 +1,7 @@
 #include "file_open_dialog.h"
 
+#include "file_list_delegate.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -43,6 +45,7 @@ public:
         // Our own dialog: the patterns match without regard to case, and the
         // descriptions alone are shown.
         dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+        dialog.setItemDelegate(new FileListDelegate(&dialog));
         QStringList nameFilters;
         for (const QString &entry : filters)
             nameFilters << nameFilter(entry);

@@ -19,7 +19,7 @@ public:
     ~CellTableModel() override;
 
     CellTable &table() { return table_; }
-    // Headings of a grid that has no heading row (only a handle for resizing columns).
+    // Column names of a grid that has no heading row (for assistive technology).
     void setColumnLabels(const QStringList &labels);
 
     int rowCount(const QModelIndex &parent = {}) const override;

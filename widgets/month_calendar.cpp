@@ -228,9 +228,12 @@ QRect MonthCalendar::dayRect(const QDate &day) const
     return {};
 }
 
+// The names and dates follow the interface's language, but the week starts on the
+// user's own first day: the system locale's, unless the calendar was given a
+// locale of its own.
 Qt::DayOfWeek MonthCalendar::firstDayShown() const
 {
-    return locale().firstDayOfWeek();
+    return testAttribute(Qt::WA_SetLocale) ? locale().firstDayOfWeek() : QLocale::system().firstDayOfWeek();
 }
 
 QRect MonthCalendar::scrollArrowRect(int step) const

@@ -181,8 +181,9 @@ void StringGrid::followTableCurrent()
 void StringGrid::applyHeadingRows()
 {
     const int fixed = table_.fixedRows();
-    const bool labelled = !model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty();
-    horizontalHeader()->setVisible(fixed > 0 || labelled);
+    // Column labels alone draw no strip: the model still names the columns for
+    // assistive technology, and the rows start at the grid's top.
+    horizontalHeader()->setVisible(fixed > 0);
     // The heading row is drawn by the header; only the first rows can be headings.
     for (int row = 0; row < std::min(table_.rowCount(), 2); ++row)
         setRowHidden(row, row < fixed);

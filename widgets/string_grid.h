@@ -35,7 +35,8 @@ public:
     void setDefaultRowHeight(int height);
     int defaultRowHeight() const;
 
-    // Headings for a grid without a heading row; an empty list hides the header.
+    // Column names for a grid without a heading row: read out by assistive
+    // technology, never drawn.
     void setColumnLabels(const QStringList &labels);
 
     void setSelectAction(CellTable::SelectAction action) { table_.setSelectAction(std::move(action)); }

@@ -17,11 +17,16 @@ private slots:
     void initTestCase();
     void classify_data();
     void classify();
+    void bareNameIsLookedUpInPath_data();
+    void bareNameIsLookedUpInPath();
+    void cleanup();
 
 private:
     QString makeFile(const QString &name, const QByteArray &bytes, bool executable = false);
 
     QTemporaryDir dir_;
+    const QByteArray savedPath_ = qgetenv("PATH");
+    const QString savedFolder_ = QDir::currentPath();
 };
 
 QString TestShellOpen::makeFile(const QString &name, const QByteArray &bytes, bool executable)
@@ -44,6 +49,26 @@ void TestShellOpen::initTestCase()
     // Files on FAT or NTFS mounts show execute bits without being programs.
     QVERIFY(!makeFile("clientes.dbf", "dados", true).isEmpty());
     QVERIFY(QDir(dir_.path()).mkdir("Pasta com espaço"));
+
+    // Folders for PATH, and working folders.
+    const QByteArray script = "#!/bin/sh\nexit 0\n";
+    for (const char *folder : {"bin1", "bin2", "vazia", "aqui"})
+        QVERIFY(QDir(dir_.path()).mkdir(folder));
+    QVERIFY(!makeFile("bin1/editor", script, true).isEmpty());
+    QVERIFY(!makeFile("bin2/editor", script, true).isEmpty());
+    QVERIFY(!makeFile("bin1/planilha", script).isEmpty());
+    QVERIFY(!makeFile("bin2/planilha", script, true).isEmpty());
+    QVERIFY(!makeFile("bin1/semexec", script).isEmpty());
+    QVERIFY(!makeFile("bin1/dados", "dados", true).isEmpty());
+    QVERIFY(QDir(dir_.filePath("bin1")).mkdir("pasta"));
+    QVERIFY(!makeFile("aqui/local", script, true).isEmpty());
+    QVERIFY(!makeFile("aqui/editor", "texto\n").isEmpty());
+}
+
+void TestShellOpen::cleanup()
+{
+    qputenv("PATH", savedPath_);
+    QDir::setCurrent(savedFolder_);
 }
 
 void TestShellOpen::classify_data()
@@ -111,6 +136,91 @@ void TestShellOpen::classify()
     QCOMPARE(request.kind, kind);
     QCOMPARE(request.url, url);
     QCOMPARE(request.program, program);
+}
+
+void TestShellOpen::bareNameIsLookedUpInPath_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("path"); // folder names of the test folder, ':' between them
+    QTest::addColumn<QString>("workingFolder");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("program"); // in the test folder
+
+    QTest::newRow("executable file") << "editor"
+                                     << "bin1"
+                                     << "vazia" << Kind::Program << "bin1/editor";
+    QTest::newRow("blanks around the name") << " editor\t"
+                                            << "bin1"
+                                            << "vazia" << Kind::Program << "bin1/editor";
+    QTest::newRow("the first folder wins") << "editor"
+                                           << "bin2:bin1"
+                                           << "vazia" << Kind::Program << "bin2/editor";
+    QTest::newRow("not found") << "ausente"
+                               << "bin1:bin2"
+                               << "vazia" << Kind::Nothing << "";
+    QTest::newRow("non-executable file") << "semexec"
+                                         << "bin1"
+                                         << "vazia" << Kind::Nothing << "";
+    QTest::newRow("non-executable file, a later one runs") << "planilha"
+                                                           << "bin1:bin2"
+                                                           << "vazia" << Kind::Program << "bin2/planilha";
+    QTest::newRow("data file with execute bits") << "dados"
+                                                 << "bin1"
+                                                 << "vazia" << Kind::Nothing << "";
+    QTest::newRow("folder") << "pasta"
+                            << "bin1"
+                            << "vazia" << Kind::Nothing << "";
+    QTest::newRow("name with a slash") << "bin1/editor"
+                                       << "bin1"
+                                       << "vazia" << Kind::Nothing << "";
+    QTest::newRow("name ending in a slash") << "editor/"
+                                            << "bin1"
+                                            << "vazia" << Kind::Nothing << "";
+    QTest::newRow("url") << "editor:abrir"
+                         << "bin1"
+                         << "vazia" << Kind::WebAddress << "";
+    QTest::newRow("empty entries around") << "editor"
+                                          << ":bin1:"
+                                          << "vazia" << Kind::Program << "bin1/editor";
+    QTest::newRow("empty entry is not the working folder") << "local"
+                                                           << ":"
+                                                           << "aqui" << Kind::Nothing << "";
+    QTest::newRow("relative entry is not looked up") << "editor"
+                                                     << "<relative>"
+                                                     << "" << Kind::Nothing << "";
+    QTest::newRow("a file of that name in the working folder") << "editor"
+                                                               << "bin1"
+                                                               << "aqui" << Kind::Nothing << "";
+    QTest::newRow("no PATH") << "editor"
+                             << "<unset>"
+                             << "vazia" << Kind::Nothing << "";
+}
+
+void TestShellOpen::bareNameIsLookedUpInPath()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, path);
+    QFETCH(QString, workingFolder);
+    QFETCH(Kind, kind);
+    QFETCH(QString, program);
+
+    QVERIFY(QDir::setCurrent(dir_.filePath(workingFolder)));
+    if (path == QStringLiteral("<unset>")) {
+        qunsetenv("PATH");
+    } else if (path == QStringLiteral("<relative>")) {
+        qputenv("PATH", "bin1");
+    } else {
+        QStringList folders = path.split(QLatin1Char(':'));
+        for (QString &folder : folders) {
+            if (!folder.isEmpty())
+                folder = dir_.filePath(folder);
+        }
+        qputenv("PATH", QFile::encodeName(folders.join(QLatin1Char(':'))));
+    }
+
+    const OpenRequest request = classifyOpenTarget(target);
+    QCOMPARE(request.kind, kind);
+    QCOMPARE(request.program, program.isEmpty() ? QString() : dir_.filePath(program));
 }
 
 QTEST_GUILESS_MAIN(TestShellOpen)

@@ -1,0 +1,63 @@
+// The file dialog's list shows sizes and dates in the default locale, not the
+// system's: here Brazilian Portuguese over the C locale.
+#include "widgets/file_list_delegate.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace calend;
+
+class TestFileListDelegate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCOMPARE(QLocale::system().language(), QLocale::C); }
+
+    void sizeAndDateFollowTheDefaultLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("dados.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1536, 'x'));
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(5, 21)),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+
+        QFileSystemModel model;
+        QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+        const QModelIndex folder = model.setRootPath(dir.path());
+        QVERIFY(loaded.wait());
+        QCOMPARE(model.rowCount(folder), 1);
+        const QModelIndex name = model.index(0, 0, folder);
+
+        FileListDelegate delegate;
+        const auto shown = [&](int column) {
+            QStyleOptionViewItem option;
+            delegate.initStyleOption(&option, name.siblingAtColumn(column));
+            return option.text;
+        };
+        QCOMPARE(shown(0), QStringLiteral("dados.csv"));
+        QCOMPARE(shown(1), QStringLiteral("1,50 KiB"));
+        QCOMPARE(shown(3), QStringLiteral("17/12/2026 05:21"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Whatever the machine running the tests is set to.
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANG", "C");
+    QApplication app(argc, argv);
+    TestFileListDelegate test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_file_list_delegate.moc"
