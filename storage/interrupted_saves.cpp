@@ -175,9 +175,9 @@ std::optional<SaveIntent> parseIntent(std::string_view text)
 {
     unsigned long long size = 0;
     unsigned long long hash = 0;
-    // A note cut short by a crash has no line end yet.
+    // A note cut short by a crash has no line end yet (npos is past any length).
     const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos || end > 64)
+    if (end > 64)
         return std::nullopt;
     const std::string line(text.substr(0, end));
     if (std::sscanf(line.c_str(), "%llu %llx", &size, &hash) != 2)

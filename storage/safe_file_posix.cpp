@@ -358,7 +358,7 @@ bool writeNew(const fs::path &path, std::string_view bytes, TemporaryFile &made)
 // when there is none or it is not the user's alone.
 fs::path privateFolderFor(const fs::path &folder)
 {
-    const fs::path copies = privateCopyFolder(folder);
+    fs::path copies = privateCopyFolder(folder);
     if (copies.empty())
         return {};
     std::error_code ignored;

@@ -50,7 +50,7 @@ std::string list(char mark, int rows)
 // The copy and note an interrupted save in place of `kName` leaves in `where`.
 fs::path leaveCopy(const fs::path &where, long owner, const std::string &old, const std::string *writing)
 {
-    const fs::path copy = where / (kName + ".old-" + std::to_string(owner) + "-0a1b2c3d4e5f");
+    fs::path copy = where / (kName + ".old-" + std::to_string(owner) + "-0a1b2c3d4e5f");
     putContents(copy, old);
     if (writing)
         putContents(calend::intentPathFor(copy),
