@@ -122,10 +122,12 @@ bool SingleInstance::claim()
     }
     if (locked == InstanceLock::Outcome::Unavailable) {
         lock_.reset();
+        QStringList tried = folders_;
+        tried.removeAll(QString());
         problem_ = QStringLiteral("Não foi possível garantir que só uma cópia do programa use esta pasta de "
                                   "dados: não há pasta onde criar a trava (%1). O programa abre assim mesmo; "
                                   "não abra outra cópia com a mesma pasta.")
-                       .arg(folders_.join(QStringLiteral(", ")));
+                       .arg(tried.join(QStringLiteral(", ")));
         return true;
     }
 
