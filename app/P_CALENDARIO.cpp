@@ -16,14 +16,20 @@ int main(int argc, char *argv[])
 
     calend::Environment environment = calend::Environment::desktop();
     calend::SingleInstance instance(environment.executableFolder + QStringLiteral("/CALEND"));
-    if (!instance.claim())
-        return 0;
+    const bool runs = instance.claim();
+    if (!runs && instance.problem().isEmpty())
+        return 0; // the running copy shows its window
 
     // Before the first widget: widgets take the default locale as they are made.
     calend::useBrazilianPortuguese(app);
+    // Said once, before the window: no single-copy guarantee, or a copy that does not answer.
+    if (!instance.problem().isEmpty() && environment.showError)
+        environment.showError(nullptr, instance.problem());
+    if (!runs)
+        return 1;
     calend::TF_CALENDARIO window(std::move(environment));
     QObject::connect(&instance, &calend::SingleInstance::activationRequested, &window,
-                     [&window] { calend::bringToFront(window); });
+                     [&window](const QByteArray &token) { calend::bringToFront(window, token); });
     if (window.startsMinimized())
         window.showMinimized();
     else

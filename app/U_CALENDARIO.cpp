@@ -179,9 +179,36 @@ void TF_CALENDARIO::FormCreate()
         page->finishCreation();
 }
 
+namespace {
+
+// What the user is told of a save that was interrupted before it ended.
+QString interruptedSaveText(const InterruptedSave &save)
+{
+    const QString file = QString::fromStdU16String(save.file.u16string());
+    if (save.outcome == InterruptedSave::Outcome::Restored)
+        return QStringLiteral("A gravação de %1 foi interrompida antes do fim. O arquivo voltou a ter o "
+                              "conteúdo de antes dela.")
+            .arg(file);
+    return QStringLiteral("A gravação de %1 foi interrompida antes do fim, e o arquivo foi alterado depois. "
+                          "Ele ficou como está; o conteúdo de antes da gravação foi guardado em %2")
+        .arg(file, QString::fromStdU16String(save.oldContents.u16string()));
+}
+
+} // namespace
+
 void TF_CALENDARIO::LER_SISTEMA()
 {
-    settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM, *this);
+    const auto tellInterruptedSaves = [this] {
+        for (const InterruptedSave &save : settings_.interruptedSaves())
+            showError(interruptedSaveText(save));
+    };
+    try {
+        settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM, *this);
+    } catch (...) {
+        tellInterruptedSaves();
+        throw;
+    }
+    tellInterruptedSaves();
 }
 
 void TF_CALENDARIO::setActivePage(calend::Page page)

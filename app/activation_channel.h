@@ -1,17 +1,33 @@
-// How a later start asks the running copy to show its window: one line, "show",
-// over a local socket only this user can reach (a socket file in the user's runtime
-// folder; a named pipe on Windows).
+// How a later start asks the running copy to show its window: one line, "show", or
+// "show <token>" with the window system's activation token of the later start (on
+// Wayland, what lets the running copy's window come forward), over a local socket only
+// this user can reach (a socket file in a private folder of the user's; a named pipe
+// on Windows). The running copy answers "ok".
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
 namespace calend {
 
-// Sends the request to the copy listening on `name`; true when it was taken.
-bool sendActivationRequest(const QString &name);
+enum class RequestOutcome
+{
+    NotReached, // no copy listens there (yet), or it takes no more connections
+    Answered,   // the running copy took the request
+    NoAnswer    // it was sent, but no answer came within the wait (a copy that is stopped)
+};
+
+// Sends the request, with `token` when there is one (printable ASCII, no spaces), to
+// the copy listening on `name`, and waits up to `waitMs` for its answer.
+RequestOutcome sendActivationRequest(const QString &name, const QByteArray &token, int waitMs);
+
+// The activation token in a request line (without its line end); nullopt when the
+// line is no request. "show" alone carries an empty token.
+std::optional<QByteArray> requestToken(QByteArrayView line);
 
 class ActivationServer : public QObject
 {
@@ -26,13 +42,17 @@ public:
     bool listen(const QString &name);
 
 signals:
-    void activationRequested();
+    // `token`: the later start's activation token, empty when it had none.
+    void activationRequested(const QByteArray &token);
 
 private:
 #ifndef _WIN32
+    struct Peer;
     void acceptRequests();
-    // Reads what a peer sent; false when it is done (or sent too much) and is dropped.
-    bool readRequests(int client, QByteArray &received);
+    // Reads what a peer sent and answers its requests; false when it is done (or sent
+    // too much) and is dropped.
+    bool readRequests(Peer &peer);
+    void drop(Peer *peer);
 #endif
 
     struct Private;

@@ -4,8 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <list>
+#include <poll.h>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,9 +20,17 @@ namespace calend {
 
 namespace {
 
-constexpr std::string_view kActivate = "show\n";
+constexpr std::string_view kAnswer = "ok\n";
 // A request is one short line: a peer that sends a longer one is dropped.
-constexpr qsizetype kLongestRequest = 64;
+constexpr qsizetype kLongestRequest = 300;
+// A later start sends its request at once; a peer that has not done so by then is
+// dropped, and no more than this many are held, so idle connections cannot use up
+// the program's descriptors.
+constexpr int kIdlePeerMs = 2000;
+constexpr std::size_t kMostPeers = 16;
+// After accept fails for want of descriptors, the pause before trying again: the
+// waiting connection keeps the socket readable, and retrying at once would spin.
+constexpr int kAcceptPauseMs = 500;
 
 // The socket file's address; false when its path is too long for one.
 bool addressOf(const QString &name, sockaddr_un &address)
@@ -54,27 +66,70 @@ bool peerIsThisUser(int fd)
 
 } // namespace
 
+struct ActivationServer::Peer
+{
+    int fd = -1;
+    QSocketNotifier *notifier = nullptr; // a child of the server while the peer is held
+    QTimer *idle = nullptr;              // a child of the notifier
+    QByteArray received;
+};
+
 struct ActivationServer::Private
 {
     int fd = -1;
     QByteArray path; // the socket file, once this copy made it
+    QSocketNotifier *incoming = nullptr;
+    std::list<Peer> peers; // the oldest first
 };
 
-bool sendActivationRequest(const QString &name)
+namespace {
+
+// Waits up to the deadline for the answer on a connected socket.
+RequestOutcome awaitAnswer(int fd, const QDeadlineTimer &deadline)
 {
+    QByteArray received;
+    while (true) {
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return RequestOutcome::NoAnswer;
+        char bytes[16];
+        const ssize_t got = ::recv(fd, bytes, sizeof bytes, 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (got <= 0)
+            return RequestOutcome::NoAnswer;
+        received.append(bytes, got);
+        if (received.startsWith(QByteArrayView(kAnswer.data(), static_cast<qsizetype>(kAnswer.size()))))
+            return RequestOutcome::Answered;
+        if (received.size() >= static_cast<qsizetype>(kAnswer.size()))
+            return RequestOutcome::NoAnswer;
+    }
+}
+
+} // namespace
+
+RequestOutcome sendActivationRequest(const QString &name, const QByteArray &token, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
     sockaddr_un address;
     if (!addressOf(name, address))
-        return false;
+        return RequestOutcome::NotReached;
     const int fd = newLocalSocket();
     if (fd < 0)
-        return false;
+        return RequestOutcome::NotReached;
+    const QByteArray request = (token.isEmpty() ? QByteArray("show") : "show " + token) + '\n';
     // An empty socket takes these few bytes at once; a busy or missing copy fails
     // here, and the caller tries again.
-    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-                      ::send(fd, kActivate.data(), kActivate.size(), MSG_NOSIGNAL) ==
-                          static_cast<ssize_t>(kActivate.size());
+    RequestOutcome outcome = RequestOutcome::NotReached;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+        ::send(fd, request.constData(), static_cast<std::size_t>(request.size()), MSG_NOSIGNAL) ==
+            request.size())
+        outcome = awaitAnswer(fd, deadline);
     ::close(fd);
-    return sent;
+    return outcome;
 }
 
 ActivationServer::ActivationServer(QObject *parent) : QObject(parent), d_(std::make_unique<Private>()) {}
@@ -112,8 +167,8 @@ bool ActivationServer::listen(const QString &name)
     }
     d_->fd = fd;
     d_->path = path;
-    auto *incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(incoming, &QSocketNotifier::activated, this, [this] { acceptRequests(); });
+    d_->incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(d_->incoming, &QSocketNotifier::activated, this, [this] { acceptRequests(); });
     return true;
 }
 
@@ -124,46 +179,69 @@ void ActivationServer::acceptRequests()
         if (client < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                d_->incoming->setEnabled(false);
+                QTimer::singleShot(kAcceptPauseMs, d_->incoming,
+                                   [incoming = d_->incoming] { incoming->setEnabled(true); });
+            }
             return; // none waiting (or a failure, which the next connection retries)
         }
         if (!peerIsThisUser(client)) {
             ::close(client);
             continue;
         }
-        auto *notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this,
-                [this, notifier, client, received = QByteArray()]() mutable {
-                    if (!readRequests(client, received)) {
-                        notifier->setEnabled(false);
-                        notifier->setParent(nullptr); // its socket is closed here, not by the server
-                        notifier->deleteLater();
-                        ::close(client);
-                    }
-                });
+        if (d_->peers.size() >= kMostPeers)
+            drop(&d_->peers.front());
+        Peer &peer = d_->peers.emplace_back();
+        peer.fd = client;
+        peer.notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
+        peer.idle = new QTimer(peer.notifier);
+        peer.idle->setSingleShot(true);
+        // The peer's own objects as contexts: nothing of it runs once it is dropped.
+        connect(peer.notifier, &QSocketNotifier::activated, peer.notifier, [this, &peer] {
+            if (!readRequests(peer))
+                drop(&peer);
+        });
+        connect(peer.idle, &QTimer::timeout, peer.notifier, [this, &peer] { drop(&peer); });
+        peer.idle->start(kIdlePeerMs);
     }
 }
 
-bool ActivationServer::readRequests(int client, QByteArray &received)
+void ActivationServer::drop(Peer *peer)
+{
+    peer->notifier->setEnabled(false);
+    peer->idle->stop();
+    peer->notifier->setParent(nullptr); // its socket is closed here, not by the server
+    peer->notifier->deleteLater();
+    ::close(peer->fd);
+    d_->peers.remove_if([peer](const Peer &held) { return &held == peer; });
+}
+
+bool ActivationServer::readRequests(Peer &peer)
 {
     char bytes[kLongestRequest];
     while (true) {
-        const ssize_t got = ::read(client, bytes, sizeof bytes);
+        const ssize_t got = ::read(peer.fd, bytes, sizeof bytes);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;
         if (got <= 0)
             return false; // the peer is done, or the connection failed
-        received.append(bytes, got);
+        peer.received.append(bytes, got);
         while (true) {
-            const qsizetype end = received.indexOf('\n');
-            if ((end < 0 ? received.size() : end + 1) > kLongestRequest)
+            const qsizetype end = peer.received.indexOf('\n');
+            if ((end < 0 ? peer.received.size() : end + 1) > kLongestRequest)
                 return false;
             if (end < 0)
                 break;
-            if (std::string_view(received.constData(), static_cast<std::size_t>(end + 1)) == kActivate)
-                emit activationRequested();
-            received.remove(0, end + 1);
+            if (const std::optional<QByteArray> token =
+                    requestToken(QByteArrayView(peer.received).first(end))) {
+                // The answer tells the later start that the request was taken; it may be gone already.
+                (void)::send(peer.fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                emit activationRequested(*token);
+            }
+            peer.received.remove(0, end + 1);
         }
     }
 }

@@ -1,13 +1,14 @@
 // The Windows channel: a named pipe through Qt's local sockets.
 #include "activation_channel.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 namespace calend {
 
 namespace {
-constexpr char kActivate[] = "show\n";
+constexpr char kAnswer[] = "ok\n";
 }
 
 struct ActivationServer::Private
@@ -15,14 +16,21 @@ struct ActivationServer::Private
     QLocalServer *server = nullptr;
 };
 
-bool sendActivationRequest(const QString &name)
+RequestOutcome sendActivationRequest(const QString &name, const QByteArray &token, int waitMs)
 {
+    const QDeadlineTimer deadline(waitMs);
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(500))
-        return false;
-    socket.write(kActivate);
-    return socket.waitForBytesWritten(1000);
+        return RequestOutcome::NotReached;
+    socket.write((token.isEmpty() ? QByteArray("show") : "show " + token) + '\n');
+    if (!socket.waitForBytesWritten(1000))
+        return RequestOutcome::NotReached;
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return RequestOutcome::NoAnswer;
+    }
+    return socket.readLine() == kAnswer ? RequestOutcome::Answered : RequestOutcome::NoAnswer;
 }
 
 ActivationServer::ActivationServer(QObject *parent) : QObject(parent), d_(std::make_unique<Private>()) {}
@@ -43,8 +51,12 @@ bool ActivationServer::listen(const QString &name)
         while (QLocalSocket *socket = d_->server->nextPendingConnection()) {
             const auto readRequests = [this, socket] {
                 while (socket->canReadLine()) {
-                    if (socket->readLine() == kActivate)
-                        emit activationRequested();
+                    const QByteArray line = socket->readLine();
+                    if (const std::optional<QByteArray> token =
+                            requestToken(QByteArrayView(line).chopped(1))) {
+                        socket->write(kAnswer);
+                        emit activationRequested(*token);
+                    }
                 }
             };
             connect(socket, &QLocalSocket::readyRead, this, readRequests);

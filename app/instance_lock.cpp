@@ -1,6 +1,7 @@
 #include "instance_lock.h"
 
 #ifndef _WIN32
+#include <cerrno>
 #include <fcntl.h>
 #include <QFile>
 #include <sys/file.h>
@@ -16,9 +17,11 @@ InstanceLock::InstanceLock(const QString &path) : file_(std::make_unique<QLockFi
 
 InstanceLock::~InstanceLock() = default;
 
-bool InstanceLock::tryLock()
+InstanceLock::Outcome InstanceLock::tryLock()
 {
-    return file_->isLocked() || file_->tryLock(0);
+    if (file_->isLocked() || file_->tryLock(0))
+        return Outcome::Locked;
+    return file_->error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::Unavailable;
 }
 
 #else
@@ -34,22 +37,23 @@ InstanceLock::~InstanceLock()
         ::close(fd_);
 }
 
-bool InstanceLock::tryLock()
+InstanceLock::Outcome InstanceLock::tryLock()
 {
     if (fd_ >= 0)
-        return true;
+        return Outcome::Locked;
     const int fd =
         ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         qWarning("Calendario: cannot open the lock %s", qPrintable(path_));
-        return false;
+        return Outcome::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
         ::close(fd);
-        return false;
+        return busy ? Outcome::Busy : Outcome::Unavailable;
     }
     fd_ = fd;
-    return true;
+    return Outcome::Locked;
 }
 
 #endif

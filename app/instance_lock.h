@@ -20,8 +20,13 @@ public:
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
 
-    // True when this copy now holds the lock (or held it already).
-    bool tryLock();
+    enum class Outcome
+    {
+        Locked,     // this copy holds the lock now (or held it already)
+        Busy,       // another copy holds it
+        Unavailable // no lock can be had here (the folder refuses the file)
+    };
+    Outcome tryLock();
 
 private:
 #ifdef _WIN32

@@ -6,10 +6,17 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace calend {
 
@@ -37,20 +44,60 @@ QString instanceKey(const QString &dataFolder)
     return QStringLiteral("calendario-") + QString::fromLatin1(hash.toHex().left(32));
 }
 
+#ifdef _WIN32
+bool isPrivateFolder(const QString &folder)
+{
+    return !folder.isEmpty();
+}
+
+QString defaultFallbackFolder()
+{
+    return QString(); // the runtime folder is the user's own profile folder
+}
+#else
+// A folder of this user's that no one else may write to: no one else can put a lock
+// or a socket there before this copy does.
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat info
+    {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
+}
+
+QString defaultFallbackFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/calendario");
+}
+#endif
+
+// Makes the fallback folder for this user alone when it is missing.
+void makePrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty() || QFileInfo::exists(folder))
+        return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+#ifdef _WIN32
+    QDir().mkdir(folder);
+#else
+    (void)::mkdir(QFile::encodeName(folder).constData(), 0700);
+#endif
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtimeFolder, QObject *parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtimeFolder,
+                               const QString &fallbackFolder, QObject *parent)
+    : QObject(parent), key_(instanceKey(dataFolder))
 {
-    const QString folder = runtimeFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                               : runtimeFolder;
-    const QString key = instanceKey(dataFolder);
-    lock_ = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + key + QStringLiteral(".lock"));
+    folders_ << (runtimeFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                         : runtimeFolder)
+             << (fallbackFolder.isEmpty() ? defaultFallbackFolder() : fallbackFolder);
 #ifdef _WIN32
-    serverName_ = key; // a named pipe: no folder
+    serverName_ = key_; // a named pipe: no folder
 #else
-    serverName_ = folder + QLatin1Char('/') + key;
+    serverName_ = folders_.first() + QLatin1Char('/') + key_;
 #endif
 }
 
@@ -58,21 +105,56 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::claim()
 {
+    // The first private folder that takes the lock file is where every start on
+    // this data folder meets.
+    InstanceLock::Outcome locked = InstanceLock::Outcome::Unavailable;
+    for (int at = 0; at < folders_.size() && locked == InstanceLock::Outcome::Unavailable; ++at) {
+        const QString &folder = folders_[at];
+        if (at > 0)
+            makePrivateFolder(folder);
+        if (!isPrivateFolder(folder))
+            continue;
+        lock_ = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + key_ + QStringLiteral(".lock"));
+        locked = lock_->tryLock();
+#ifndef _WIN32
+        serverName_ = folder + QLatin1Char('/') + key_;
+#endif
+    }
+    if (locked == InstanceLock::Outcome::Unavailable) {
+        lock_.reset();
+        QStringList tried = folders_;
+        tried.removeAll(QString());
+        problem_ = QStringLiteral("Não foi possível garantir que só uma cópia do programa use esta pasta de "
+                                  "dados: não há pasta onde criar a trava (%1). O programa abre assim mesmo; "
+                                  "não abra outra cópia com a mesma pasta.")
+                       .arg(tried.join(QStringLiteral(", ")));
+        return true;
+    }
+
     // The lock decides between simultaneous starts; its holder is the running
     // copy, which may still be getting ready to answer or be ending.
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (true) {
-        if (lock_->tryLock()) {
+        if (locked == InstanceLock::Outcome::Locked) {
             listen();
             return true;
         }
-        if (sendActivationRequest(serverName_))
+        const RequestOutcome sent =
+            sendActivationRequest(serverName_, token, static_cast<int>(deadline.remainingTime()));
+        if (sent == RequestOutcome::Answered)
             return false;
-        if (deadline.hasExpired()) {
+        if (sent == RequestOutcome::NoAnswer || deadline.hasExpired()) {
             qWarning("Calendario: another copy holds %s but does not answer", qPrintable(serverName_));
+            problem_ = QStringLiteral("O programa já está aberto com esta pasta de dados, mas não responde. "
+                                      "Feche a outra cópia (ou espere que ela volte a responder) e abra o "
+                                      "programa de novo.");
             return false;
         }
         QThread::msleep(20);
+        locked = lock_->tryLock();
+        if (locked == InstanceLock::Outcome::Unavailable)
+            locked = InstanceLock::Outcome::Busy; // it took the file a moment ago: try again
     }
 }
 
@@ -86,8 +168,12 @@ void SingleInstance::listen()
     server_->listen(serverName_);
 }
 
-void bringToFront(QWidget &window)
+void bringToFront(QWidget &window, const QByteArray &token)
 {
+    // Qt's Wayland plugin activates a window with the token it finds in the
+    // environment, and clears it once used; elsewhere the token means nothing.
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", token);
     window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window.show();
     window.raise();

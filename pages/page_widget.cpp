@@ -137,9 +137,14 @@ void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
     const auto backup = file.save(write);
     markClean(file.stamp() ? std::optional(file.stamp()->contentHash) : std::nullopt);
     unstorable_.clear();
-    if (backup)
-        emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1")
-                               .arg(QString::fromStdU16String(backup->u16string())));
+    if (backup) {
+        const QString where = QString::fromStdU16String(backup->u16string());
+        emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1").arg(where));
+        // The status bar cuts a long path off and soon clears it: the box shows it
+        // whole (unless nobody is there to read it, at the session's end).
+        if (!unattended_)
+            ask(QStringLiteral("O arquivo anterior foi guardado em:\n%1").arg(where), {QStringLiteral("OK")}, 0);
+    }
 }
 
 } // namespace calend

@@ -57,4 +57,15 @@ void DataFolder::removeStaleTemporaryFiles() const
         calend::removeStaleTemporaryFiles(fromUtf8(text_), dataFileName(file));
 }
 
+std::vector<InterruptedSave> DataFolder::recoverInterruptedSaves() const
+{
+    std::vector<InterruptedSave> found;
+    for (const DataFile file :
+         {DataFile::Settings, DataFile::Sites, DataFile::Exec, DataFile::Annotations, DataFile::Notes}) {
+        for (InterruptedSave &save : calend::recoverInterruptedSaves(fromUtf8(text_), dataFileName(file)))
+            found.push_back(std::move(save));
+    }
+    return found;
+}
+
 } // namespace calend

@@ -2,8 +2,11 @@
 // place that knows their names and builds their paths.
 #pragma once
 
+#include "interrupted_saves.h"
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace calend {
 
@@ -34,6 +37,9 @@ public:
     void create() const;
     // Removes what an interrupted save of any of the five files left behind.
     void removeStaleTemporaryFiles() const;
+    // Puts back the old contents an interrupted save in place of any of the five
+    // files kept (see interrupted_saves.h); returns what it found, for the user.
+    std::vector<InterruptedSave> recoverInterruptedSaves() const;
 
 private:
     std::string text_;

@@ -6,6 +6,7 @@
 #include "file_stamp.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,11 @@ bool isRegularFile(const std::filesystem::path &file);
 // Outside Windows, where the old file cannot be replaced by a new one without losing
 // something (it has several hard links, the folder takes no new files, its owner or
 // ACL cannot be given to a new file) it is written in place, its old contents kept
-// beside it ("<name>.old-<pid>-<random>") or in memory until the new ones are on disk,
-// and written back as far as possible when writing fails. A copy that could not be
-// written back stays beside the file.
+// until the new ones are on disk in a copy "<name>.old-<pid>-<random>" beside it or,
+// when the folder takes no new files, in the user's own folder (privateCopyFolder),
+// with a note of what is being written; in memory alone where neither can be made.
+// They are written back as far as possible when writing fails; a copy that could not
+// be written back stays, and the next start puts it back (recoverInterruptedSaves).
 //
 // On any failure the old file is left as it was and no temporary file stays behind.
 // Returns the stamp of the bytes written.
@@ -55,9 +58,21 @@ FileStamp replaceFileContents(const std::filesystem::path &file, std::string_vie
 // costs about as much as writing them (on Windows the stamp is taken all the same).
 void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string_view bytes);
 
-// Copies `file` to "<file>.bak" (replacing an earlier one) the way replaceFileContents
-// saves; the copy gets the file's permissions. Does nothing when there is no regular
+// Copies `file` to a backup beside it the way replaceFileContents saves, and returns
+// the backup's path: "<file>.bak", or where that name holds other bytes
+// "<file>.1.bak", "<file>.2.bak", ..., so that a backup never replaces an older one.
+// A backup that holds these very bytes already is used as it is. The copy gets the
+// file's permissions. Returns nullopt (and does nothing) when there is no regular
 // file. Throws Error.
-void keepBackup(const std::filesystem::path &file);
+std::optional<std::filesystem::path> keepBackup(const std::filesystem::path &file);
+
+// Where keepBackup puts a copy of `bytes` kept for `file`, and whether a backup
+// there holds them already.
+struct BackupPlace
+{
+    std::filesystem::path path;
+    bool holdsTheseBytes = false;
+};
+BackupPlace backupPlaceFor(const std::filesystem::path &file, std::string_view bytes);
 
 } // namespace calend

@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "file_metadata.h"
+#include "interrupted_saves.h"
 #include "safe_file.h"
 #include "temporary_files.h"
 
@@ -309,6 +310,90 @@ std::optional<WriteFailure> rewrite(int fd, std::string_view bytes)
     return std::nullopt;
 }
 
+// The copy of a file's old contents a save in place keeps, and its note of what the
+// save writes (see interrupted_saves.h). Removed when the save ends, the copy first:
+// a note alone tells nothing.
+struct KeptCopy
+{
+    TemporaryFile intent;
+    TemporaryFile file; // destroyed before the note
+};
+
+// Writes and flushes a copy of `bytes` beside `besideOf`, named
+// "<name>.old-<pid>-<random>" only once whole: a copy cut short by a crash is never
+// taken for the old contents (it stays a "tmp" file, which the next start removes).
+// False when it cannot be made.
+bool writeCopyBeside(const fs::path &besideOf, std::string_view bytes, TemporaryFile &made)
+{
+    TemporaryFile partial;
+    if (!createBeside(besideOf, "tmp", 0600, partial))
+        return false;
+    bool written = writeAll(partial.descriptor.fd, bytes) == 0 && flushToDisk(partial.descriptor.fd) == 0;
+    written = partial.descriptor.close() == 0 && written;
+    if (!written)
+        return false;
+    const std::string tmpName = partial.path.filename().native();
+    const std::string prefix = besideOf.filename().native() + ".tmp-";
+    const fs::path whole =
+        folderOf(partial.path) / (besideOf.filename().native() + ".old-" + tmpName.substr(prefix.size()));
+    if (::rename(partial.path.c_str(), whole.c_str()) != 0)
+        return false;
+    partial.kept = true;
+    made.path = whole;
+    return true;
+}
+
+// A new file at exactly `path`, written and flushed; false when it cannot be.
+bool writeNew(const fs::path &path, std::string_view bytes, TemporaryFile &made)
+{
+    made.descriptor.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made.descriptor.fd < 0)
+        return false;
+    made.path = path;
+    bool written = writeAll(made.descriptor.fd, bytes) == 0 && flushToDisk(made.descriptor.fd) == 0;
+    return made.descriptor.close() == 0 && written;
+}
+
+// The user's own folder for copies of files in `folder`, made when missing; empty
+// when there is none or it is not the user's alone.
+fs::path privateFolderFor(const fs::path &folder)
+{
+    fs::path copies = privateCopyFolder(folder);
+    if (copies.empty())
+        return {};
+    std::error_code ignored;
+    fs::create_directories(copies.parent_path(), ignored);
+    (void)::mkdir(copies.c_str(), 0700);
+    struct stat info
+    {};
+    if (::lstat(copies.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0)
+        return {};
+    return copies;
+}
+
+// Keeps `old` in a copy beside `target` or, failing that, in the user's own folder,
+// with the note of what the save writes; leaves `copy` empty where neither can be made.
+void keepOldContents(const fs::path &target, std::string_view old, std::string_view bytes, KeptCopy &copy)
+{
+    fs::path besideOf = target;
+    bool made = writeCopyBeside(besideOf, old, copy.file);
+    if (!made) {
+        if (const fs::path copies = privateFolderFor(folderOf(target)); !copies.empty()) {
+            besideOf = copies / target.filename();
+            made = writeCopyBeside(besideOf, old, copy.file);
+        }
+    }
+    if (!made)
+        return;
+    const std::string intent = intentText({bytes.size(), contentHash(bytes)});
+    if (!writeNew(intentPathFor(copy.file.path), intent, copy.intent)) {
+        ::unlink(copy.intent.path.c_str());
+        copy.intent.path.clear();
+    }
+    syncFolder(folderOf(besideOf));
+}
+
 // Saves into the file itself, for when a new file cannot take its place.
 FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp stamp)
 {
@@ -324,23 +409,17 @@ FileStamp writeInPlace(const fs::path &target, std::string_view bytes, Stamp sta
     if (const int error = readAll(file.fd, old, static_cast<std::size_t>(info.st_size)); error != 0)
         fail(FileStage::Create, error);
 
-    // The old contents stay whole until the new ones are on disk: in a copy beside the
-    // file, which outlives a crash, or (a folder closed to us) in memory alone.
-    TemporaryFile copy;
-    if (createBeside(target, "old", 0600, copy)) {
-        bool written = writeAll(copy.descriptor.fd, old.view()) == 0 && flushToDisk(copy.descriptor.fd) == 0;
-        written = copy.descriptor.close() == 0 && written;
-        if (written) {
-            syncFolder(folderOf(target));
-        } else {
-            ::unlink(copy.path.c_str());
-            copy.path.clear();
-        }
-    }
+    // The old contents stay whole until the new ones are on disk: in a copy, beside
+    // the file or (a folder closed to us) in the user's own folder, which outlives a
+    // crash and which the next start puts back; where neither can be made, in memory.
+    KeptCopy copy;
+    keepOldContents(target, old.view(), bytes, copy);
 
     if (const std::optional<WriteFailure> failure = rewrite(file.fd, bytes)) {
-        // Leaves the copy for the user when the old contents cannot be put back.
-        copy.kept = rewrite(file.fd, old.view()).has_value();
+        // Leaves the copy for the next start when the old contents cannot be put back.
+        const bool putBack = !rewrite(file.fd, old.view()).has_value();
+        copy.file.kept = !putBack;
+        copy.intent.kept = !putBack;
         fail(failure->stage, failure->error);
     }
     if (::fstat(file.fd, &info) != 0)
@@ -447,16 +526,17 @@ void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string
     replaceTarget(linkTarget(file), bytes, nullptr, Stamp::NotWanted);
 }
 
-void keepBackup(const std::filesystem::path &file)
+std::optional<std::filesystem::path> keepBackup(const std::filesystem::path &file)
 {
     struct stat info
     {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
+        return std::nullopt;
     const ByteBuffer bytes = readRegularFile(file, info);
-    fs::path backup = file;
-    backup += ".bak";
-    replaceTarget(linkTarget(backup), bytes.view(), &info, Stamp::NotWanted);
+    const BackupPlace place = backupPlaceFor(file, bytes.view());
+    if (!place.holdsTheseBytes)
+        replaceTarget(place.path, bytes.view(), &info, Stamp::NotWanted);
+    return place.path;
 }
 
 std::optional<FileMetadata> regularFileMetadata(const std::filesystem::path &file)

@@ -225,13 +225,15 @@ void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string
     replaceFileContents(file, bytes);
 }
 
-void keepBackup(const std::filesystem::path &file)
+std::optional<std::filesystem::path> keepBackup(const std::filesystem::path &file)
 {
     if (!isRegularFile(file))
-        return;
-    fs::path backup = file;
-    backup += ".bak";
-    replaceFileContents(backup, readFileBytes(file));
+        return std::nullopt;
+    const std::string bytes = readFileBytes(file);
+    const BackupPlace place = backupPlaceFor(file, bytes);
+    if (!place.holdsTheseBytes)
+        replaceFileContents(place.path, bytes);
+    return place.path;
 }
 
 std::optional<FileMetadata> regularFileMetadata(const std::filesystem::path &file)

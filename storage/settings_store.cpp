@@ -14,6 +14,8 @@ void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarg
     options.showDataFolder(folder_.text());
     folder_.create();
     folder_.removeStaleTemporaryFiles();
+    // Before any file is read: a file an interrupted save cut short gets its old contents back.
+    interruptedSaves_ = folder_.recoverInterruptedSaves();
 
     // A folder in the file's place counts as no file.
     const std::filesystem::path file = folder_.path(DataFile::Settings);

@@ -58,6 +58,9 @@ public:
     // Throws Error; the cells keep the new values.
     void GRA_SISTEMA(const SettingsSnapshot &snapshot);
 
+    // What LER_SISTEMA found of saves in place that were interrupted, for the user.
+    const std::vector<InterruptedSave> &interruptedSaves() const { return interruptedSaves_; }
+
     // The top and left the last GRA_SISTEMA wrote.
     int savedTop() const { return savedTop_; }
     int savedLeft() const { return savedLeft_; }
@@ -65,6 +68,7 @@ public:
 private:
     CellTable table_;
     DataFolder folder_;
+    std::vector<InterruptedSave> interruptedSaves_;
     int savedTop_ = 0;
     int savedLeft_ = 0;
 };

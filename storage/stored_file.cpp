@@ -52,19 +52,16 @@ bool StoredFile::changedOnDisk() const
 std::optional<std::filesystem::path> StoredFile::save(const Writer &write)
 {
     std::optional<std::filesystem::path> backup;
-    if ((lastLoad_ == LoadOutcome::LoadFailed || lastLoad_ == LoadOutcome::LoadedPartly) && exists()) {
-        keepBackup();
-        backup = path();
-        *backup += ".bak";
-    }
+    if ((lastLoad_ == LoadOutcome::LoadFailed || lastLoad_ == LoadOutcome::LoadedPartly) && exists())
+        backup = keepBackup();
     stamp_ = write(path());
     lastLoad_ = LoadOutcome::Loaded;
     return backup;
 }
 
-void StoredFile::keepBackup() const
+std::optional<std::filesystem::path> StoredFile::keepBackup() const
 {
-    calend::keepBackup(path());
+    return calend::keepBackup(path());
 }
 
 } // namespace calend

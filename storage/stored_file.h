@@ -51,11 +51,12 @@ public:
     bool changedOnDisk() const;
 
     // Runs `write`. After a load that failed or took only part of the file, the
-    // file's old contents are first kept beside it as "<name>.bak"; returns that
-    // backup's path when one was made.
+    // file's old contents are first kept beside it (calend::keepBackup); returns
+    // that backup's path when one was made.
     std::optional<std::filesystem::path> save(const Writer &write);
-    // Copies the file as it is now to "<name>.bak" (replacing an older backup).
-    void keepBackup() const;
+    // Copies the file as it is now to a backup beside it that replaces no older
+    // one (calend::keepBackup); returns its path, nullopt when there is no file.
+    std::optional<std::filesystem::path> keepBackup() const;
 
 private:
     std::function<std::filesystem::path()> path_;

@@ -71,9 +71,10 @@ std::string temporaryNameFor(std::string_view fileName, std::string_view tag)
     return name;
 }
 
-std::optional<long> temporaryFileOwner(std::string_view entryName, std::string_view fileName)
+std::optional<long> temporaryFileOwner(std::string_view entryName, std::string_view fileName,
+                                       std::string_view tag)
 {
-    const std::string prefix = std::string(fileName) + ".tmp-";
+    const std::string prefix = std::string(fileName) + '.' + std::string(tag) + '-';
     if (entryName.size() <= prefix.size() || entryName.substr(0, prefix.size()) != prefix)
         return std::nullopt;
     std::string_view rest = entryName.substr(prefix.size());

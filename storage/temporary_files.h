@@ -14,9 +14,11 @@ namespace calend {
 // contents a save in place keeps until it is complete.
 std::string temporaryNameFor(std::string_view fileName, std::string_view tag = "tmp");
 
-// The process id in `entryName` when it names a "tmp" file of `fileName` (also the
-// "<fileName>.tmp-<pid>" of earlier versions of the program), nullopt otherwise.
-std::optional<long> temporaryFileOwner(std::string_view entryName, std::string_view fileName);
+// The process id in `entryName` when it names a temporary file of `fileName` with
+// this tag (also the "<fileName>.tmp-<pid>" of earlier versions of the program),
+// nullopt otherwise.
+std::optional<long> temporaryFileOwner(std::string_view entryName, std::string_view fileName,
+                                       std::string_view tag = "tmp");
 
 // Whether a process with this id is running now.
 bool processIsRunning(long pid);

@@ -2,6 +2,8 @@
 // before it is saved over, control bytes never reach a cell, a list cannot grow
 // past what its file may hold, outside changes are not overwritten without a
 // question, and characters the file cannot hold are named before a save.
+#include "storage/file_stamp.h"
+#include "storage/interrupted_saves.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/completing_combo.h"
@@ -52,10 +54,34 @@ private slots:
         press(ui<QToolButton>(w, "BU_SITE_SALVA"));
         QCOMPARE(f.readData(kSites + QStringLiteral(".bak")), stored);
         QVERIFY(ui<QStatusBar>(w, "StatusBar1")->currentMessage().contains(kSites + QStringLiteral(".bak")));
+        // Told in a box as well, with the whole path, which the status bar cuts off.
+        QVERIFY(f.questions.last().endsWith(f.dataPath(kSites + QStringLiteral(".bak"))));
         // Saved once, the list is the file's again: no further backup.
         QVERIFY(QFile::remove(f.dataPath(kSites + QStringLiteral(".bak"))));
         press(ui<QToolButton>(w, "BU_SITE_SALVA"));
         QVERIFY(!QFile::exists(f.dataPath(kSites + QStringLiteral(".bak"))));
+    }
+
+    // A save in place killed half-way left the list cut short and its old contents
+    // in a copy beside it: the next start puts them back and says so.
+    void aSaveCutShortIsUndoneAtTheNextStart()
+    {
+        WindowFixture f;
+        const QByteArray old = sitesFile({{QStringLiteral("Agenda"), QStringLiteral("agenda.xls")}});
+        const QByteArray writing = sitesFile({{QStringLiteral("Agenda"), QStringLiteral("agenda.xls")},
+                                              {QStringLiteral("Busca"), QStringLiteral("www.busca.com")}});
+        const QString copy = kSites + QStringLiteral(".old-2147483646-0a1b2c3d4e5f");
+        f.writeData(copy, old);
+        f.writeData(copy + QStringLiteral(".new"), QByteArray::fromStdString(calend::intentText(
+                                                       {static_cast<std::uint64_t>(writing.size()),
+                                                        calend::contentHash(writing.toStdString())})));
+        f.writeData(kSites, writing.left(writing.size() / 2));
+        f.start();
+        QCOMPARE(f.readData(kSites), old);
+        QVERIFY(!QFile::exists(f.dataPath(copy)));
+        QCOMPARE(f.errors.size(), 1);
+        QVERIFY(f.errors[0].contains(f.dataPath(kSites)));
+        QVERIFY(f.errors[0].contains(QStringLiteral("interrompida")));
     }
 
     void aByteOrderMarkIsSkipped()

@@ -94,6 +94,8 @@ class TestLinksAndMetadata : public QObject
     Q_OBJECT
 
 private slots:
+    // A save in place keeps its copy in the user's own folder: the tests' own.
+    void initTestCase() { ::setenv("XDG_STATE_HOME", state_.path().toLocal8Bit().constData(), 1); }
     void saveThroughSymbolicLink_data();
     void saveThroughSymbolicLink();
     void hardLinksStayOneFile();
@@ -104,6 +106,9 @@ private slots:
     void keepsExtendedAttributes();
     void savesInFolderClosedToNewFiles_data();
     void savesInFolderClosedToNewFiles();
+
+private:
+    QTemporaryDir state_;
 };
 
 void TestLinksAndMetadata::saveThroughSymbolicLink_data()

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <QtTest>
 #include <string>
 
@@ -259,36 +260,61 @@ void TestSafeFile::readOnlyFileIsNotReplaced()
 
 void TestSafeFile::keepBackup_data()
 {
-    QTest::addColumn<bool>("earlierBackup");
+    // Backups there before, as name -> contents ("*" stands for the file's own bytes),
+    // and the name the new backup must have.
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("first backup") << false;
-    QTest::newRow("replaces an earlier backup") << true;
+    QTest::newRow("first backup") << QStringList() << ".bak";
+    QTest::newRow("an earlier backup stays")
+        << QStringList{".bak=an earlier backup, longer than this one"} << ".1.bak";
+    QTest::newRow("the next free number")
+        << QStringList{".bak=first", ".1.bak=second", ".2.bak=third"} << ".3.bak";
+    QTest::newRow("the same bytes are not kept twice") << QStringList{".bak=first", ".1.bak=*"} << ".1.bak";
+    QTest::newRow("a folder holds a name") << QStringList{".bak/"} << ".1.bak";
 }
 
 void TestSafeFile::keepBackup()
 {
-    QFETCH(bool, earlierBackup);
+    QFETCH(QStringList, earlier);
+    QFETCH(QString, expected);
 
     QTemporaryDir folder;
     const std::filesystem::path file = folder.filePath("CALENDARIO_SITES.TXT").toStdString();
-    std::filesystem::path backup = file;
-    backup += ".bak";
     const std::string bytes("unreadable \xA6 table\r\n\0", 21);
     std::ofstream(file, std::ios::binary) << bytes;
-    if (earlierBackup)
-        std::ofstream(backup, std::ios::binary) << "an earlier backup, longer than this one";
+    std::map<std::filesystem::path, std::string> kept;
+    for (const QString &entry : earlier) {
+        std::filesystem::path backup = file;
+        if (entry.endsWith(QLatin1Char('/'))) {
+            backup += entry.chopped(1).toStdString();
+            std::filesystem::create_directory(backup);
+            continue;
+        }
+        backup += entry.section(QLatin1Char('='), 0, 0).toStdString();
+        const QString text = entry.section(QLatin1Char('='), 1);
+        kept[backup] = text == QLatin1String("*") ? bytes : text.toStdString();
+        std::ofstream(backup, std::ios::binary) << kept[backup];
+    }
     namespace fs = std::filesystem;
 #ifndef _WIN32
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
 #endif
 
-    calend::keepBackup(file);
+    std::filesystem::path backup = file;
+    backup += expected.toStdString();
+    const std::optional<std::filesystem::path> used = calend::keepBackup(file);
+    QVERIFY(used);
+    QCOMPARE(used->string(), backup.string());
     QCOMPARE(contents(backup), bytes);
     QCOMPARE(contents(file), bytes);
-    QCOMPARE(entryCount(folder.path().toStdString()), 2);
+    for (const auto &[path, text] : kept)
+        QCOMPARE(contents(path), text);
+    QCOMPARE(entryCount(folder.path().toStdString()), 1 + earlier.size() + (kept.count(backup) ? 0 : 1));
 #ifndef _WIN32
     // A private file does not get a readable copy.
-    QCOMPARE(fs::status(backup).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    if (!kept.count(backup))
+        QCOMPARE(fs::status(backup).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 #endif
 }
 

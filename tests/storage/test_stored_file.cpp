@@ -123,6 +123,37 @@ private slots:
         QVERIFY(file.changedOnDisk());
     }
 
+    // Two lists that failed to load, each saved over: both old lists stay, and each
+    // save names the backup it made.
+    void aBackupNeverReplacesAnOlderOne()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
+        StoredFile file([&path] { return std::filesystem::path(path); });
+        const auto failedLoad = [&file] {
+            QVERIFY_THROWS_EXCEPTION(
+                calend::Error, file.loadIfPresent([](const std::filesystem::path &) -> calend::LoadReport {
+                    throw calend::Error(calend::kInvalidNumericInput, calend::FileStage::Read);
+                }));
+        };
+        const auto write = [](const std::filesystem::path &target) {
+            return put(target, "saved");
+        };
+        std::filesystem::path first = path;
+        first += ".bak";
+        std::filesystem::path second = path;
+        second += ".1.bak";
+
+        put(path, "the first list");
+        failedLoad();
+        QCOMPARE(file.save(write), std::optional(first));
+        put(path, "the second list");
+        failedLoad();
+        QCOMPARE(file.save(write), std::optional(second));
+        QCOMPARE(contents(first), std::string("the first list"));
+        QCOMPARE(contents(second), std::string("the second list"));
+    }
+
     void aFolderInTheFilesPlaceIsNoFile()
     {
         QTemporaryDir dir;

@@ -175,9 +175,12 @@ void backups(const Scratch &scratch)
     CHECK(entryCount(scratch.folder) == 0);
     putContents(file, "table");
     putContents(scratch.folder / "CALENDARIO_SITES.TXT.bak", "an earlier backup");
-    calend::keepBackup(file);
-    CHECK_EQ(contents(scratch.folder / "CALENDARIO_SITES.TXT.bak"), "table");
-    CHECK(entryCount(scratch.folder) == 2);
+    // The earlier backup stays; the new one takes the next name, once.
+    CHECK(calend::keepBackup(file) == scratch.folder / "CALENDARIO_SITES.TXT.1.bak");
+    CHECK(calend::keepBackup(file) == scratch.folder / "CALENDARIO_SITES.TXT.1.bak");
+    CHECK_EQ(contents(scratch.folder / "CALENDARIO_SITES.TXT.bak"), "an earlier backup");
+    CHECK_EQ(contents(scratch.folder / "CALENDARIO_SITES.TXT.1.bak"), "table");
+    CHECK(entryCount(scratch.folder) == 3);
 }
 
 // Windows numbers are the classic ones already and keep their short form.

@@ -1,0 +1,56 @@
+// A save in place (see replaceFileContents) keeps the file's old contents in a copy
+// until the new ones are on disk. A save killed meanwhile leaves that copy, with a
+// note of what it was writing; the next start puts the old contents back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calend {
+
+// The user's own folder for the copies of files in `folder` that cannot be kept
+// beside them (the folder takes no new files): "<state>/calendario/<key of the
+// folder>", where <state> is $XDG_STATE_HOME or ~/.local/state. Empty where there is
+// none (no home folder; Windows, which never saves in place).
+std::filesystem::path privateCopyFolder(const std::filesystem::path &folder);
+
+// What a save in place was writing: the size and contentHash of the new bytes,
+// noted beside its copy ("<copy>.new") so that a start can tell a file cut short by
+// the interruption from one changed since.
+struct SaveIntent
+{
+    std::uint64_t size = 0;
+    std::uint64_t contentHash = 0;
+};
+std::string intentText(const SaveIntent &intent);
+std::optional<SaveIntent> parseIntent(std::string_view text);
+// "<copy>.new".
+std::filesystem::path intentPathFor(const std::filesystem::path &copy);
+
+struct InterruptedSave
+{
+    enum class Outcome
+    {
+        Restored, // the file holds its old contents again
+        KeptBoth  // the file changed after the copy was made: both are kept
+    };
+    std::filesystem::path file;
+    Outcome outcome = Outcome::Restored;
+    // KeptBoth: where the old contents are now (a backup, as keepBackup names them,
+    // beside the copy).
+    std::filesystem::path oldContents;
+};
+
+// Finds the copies interrupted saves in place of `fileName` left in `folder` and in
+// privateCopyFolder(folder), and puts the old contents back into the file when it
+// holds what the interruption left (or no more than the old contents); where the file
+// has changed since, the copy stays as a backup. Copies of a save still running are
+// left alone. Never throws: what cannot be done stays as it is for the next start.
+std::vector<InterruptedSave> recoverInterruptedSaves(const std::filesystem::path &folder,
+                                                     std::string_view fileName);
+
+} // namespace calend
