@@ -86,31 +86,10 @@ QRect OuterGeometry::outer() const
 // size is the frame's too, which needs the frame's extent; a window manager tells it
 // only once it has framed the window, and tells it again when the window leaves
 // maximized, so until the frame matches the size is applied again.
-void OuterGeometry::setTop(int top)
+void OuterGeometry::setSide(void (QRect::*set)(int), int value)
 {
     QRect rect = outer();
-    rect.moveTop(top);
-    setOuter(rect);
-}
-
-void OuterGeometry::setLeft(int left)
-{
-    QRect rect = outer();
-    rect.moveLeft(left);
-    setOuter(rect);
-}
-
-void OuterGeometry::setWidth(int width)
-{
-    QRect rect = outer();
-    rect.setWidth(width);
-    setOuter(rect);
-}
-
-void OuterGeometry::setHeight(int height)
-{
-    QRect rect = outer();
-    rect.setHeight(height);
+    (rect.*set)(value);
     setOuter(rect);
 }
 

@@ -31,10 +31,10 @@ public:
     // No larger than the available area of the screen the window lands on.
     void setOuter(const QRect &requested);
     // One side of the outer geometry, the others as they are.
-    void setTop(int top);
-    void setLeft(int left);
-    void setWidth(int width);
-    void setHeight(int height);
+    void setTop(int top) { setSide(&QRect::moveTop, top); }
+    void setLeft(int left) { setSide(&QRect::moveLeft, left); }
+    void setWidth(int width) { setSide(&QRect::setWidth, width); }
+    void setHeight(int height) { setSide(&QRect::setHeight, height); }
 
     // The window moved, was resized, shown or changed state.
     void follow();
@@ -44,6 +44,8 @@ public:
     void keepOnScreen();
 
 private:
+    void setSide(void (QRect::*set)(int), int value);
+
     QWidget &window_;
     // The outer geometry asked for before the frame was known; applied again.
     std::optional<QRect> pending_;
