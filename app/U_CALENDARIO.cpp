@@ -1,5 +1,6 @@
 #include "U_CALENDARIO.h"
 
+#include "data_folder_watch.h"
 #include "outer_geometry.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
@@ -61,6 +62,7 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     setWindowWidth(607);
 
     guard([this] { FormCreate(); });
+    followDataFolder();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!commitSession(manager.allowsInteraction()))
             manager.cancel();
@@ -196,6 +198,24 @@ QString interruptedSaveText(const InterruptedSave &save)
 
 } // namespace
 
+// Files another program changes (a synced folder, an editor) are followed by the
+// pages that show them. A file that cannot be read then is told in the status bar:
+// the change may be a sync tool's half-written file, and it says so at every step.
+void TF_CALENDARIO::followDataFolder()
+{
+    auto *watch = new DataFolderWatch(this);
+    const DataFolder &folder = settings_.folder();
+    watch->watch(folder.path(DataFile::Settings).parent_path(),
+                 {folder.path(DataFile::Sites), folder.path(DataFile::Exec),
+                  folder.path(DataFile::Annotations), folder.path(DataFile::Notes)});
+    connect(watch, &DataFolderWatch::changed, this, [this] {
+        for (PageWidget *page : pages_) {
+            if (const auto failure = failureOf([page] { page->followFileOnDisk(); }))
+                StatusBar1->showMessage(*failure);
+        }
+    });
+}
+
 void TF_CALENDARIO::LER_SISTEMA()
 {
     const auto tellInterruptedSaves = [this] {
@@ -203,7 +223,8 @@ void TF_CALENDARIO::LER_SISTEMA()
             showError(interruptedSaveText(save));
     };
     try {
-        settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM, *this);
+        settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM,
+                              *this);
     } catch (...) {
         tellInterruptedSaves();
         throw;

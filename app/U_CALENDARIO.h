@@ -98,6 +98,7 @@ private:
     bool settleEdits(PageWidget *page);
     void saveEditsUnattended();
     void offerRecoveredText();
+    void followDataFolder();
     void LER_SISTEMA();
     void GRA_SISTEMA();
 

@@ -124,6 +124,11 @@ void AnnotationsPage::restoreUnsavedText(const QString &text)
     setMemoText(*M_ANOTA, text.mid(lengthEnd + 1 + length));
 }
 
+void AnnotationsPage::followFileOnDisk()
+{
+    followStored(file_, [this] { showAction(); });
+}
+
 void AnnotationsPage::discardEdits()
 {
     showAction();

@@ -29,6 +29,7 @@ public:
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;
+    void followFileOnDisk() override;
     QString title() const override;
     // The table in its file's form, then the current annotation as the memo shows
     // it (the only text that can hold characters the file cannot).

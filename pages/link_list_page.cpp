@@ -210,6 +210,11 @@ void LinkListPage::restoreUnsavedText(const QString &text)
     parseTable(GRID->table(), toCp1252(text));
 }
 
+void LinkListPage::followFileOnDisk()
+{
+    followStored(file_, [this] { reload(); });
+}
+
 void LinkListPage::discardEdits()
 {
     reload();

@@ -38,6 +38,7 @@ public:
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;
+    void followFileOnDisk() override;
     QString title() const override;
     // The list in its file's form (its cells hold only what the file can).
     QString unsavedText() const override;

@@ -90,6 +90,11 @@ void NotesPage::restoreUnsavedText(const QString &text)
     setMemoText(*E_NOTAS, text);
 }
 
+void NotesPage::followFileOnDisk()
+{
+    followStored(file_, [this] { reload(); });
+}
+
 void NotesPage::discardEdits()
 {
     if (file_.exists()) {

@@ -26,6 +26,7 @@ public:
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;
+    void followFileOnDisk() override;
     QString title() const override;
     QString unsavedText() const override;
     void restoreUnsavedText(const QString &text) override;

@@ -132,6 +132,26 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
     return true;
 }
 
+void PageWidget::followStored(const StoredFile &file, const std::function<void()> &reload)
+{
+    // Only a file this page loaded or saved is followed; the program's own saves match their stamp.
+    if (!file.stamp() || !file.changedOnDisk())
+        return;
+    if (!isEdited()) {
+        outsideChangeTold_.reset();
+        reload();
+        return;
+    }
+    const std::optional<FileStamp> now = stampOf(file.path());
+    if (outsideChangeTold_ && *outsideChangeTold_ == now)
+        return;
+    outsideChangeTold_ = now;
+    const QString name = QString::fromStdU16String(file.path().filename().u16string());
+    emit statusMessage(QStringLiteral("O arquivo %1 foi alterado por outro programa; as alterações feitas "
+                                      "aqui continuam na tela e ainda não foram gravadas.")
+                           .arg(name));
+}
+
 void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
 {
     const auto backup = file.save(write);
@@ -143,7 +163,8 @@ void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
         // The status bar cuts a long path off and soon clears it: the box shows it
         // whole (unless nobody is there to read it, at the session's end).
         if (!unattended_)
-            ask(QStringLiteral("O arquivo anterior foi guardado em:\n%1").arg(where), {QStringLiteral("OK")}, 0);
+            ask(QStringLiteral("O arquivo anterior foi guardado em:\n%1").arg(where), {QStringLiteral("OK")},
+                0);
     }
 }
 

@@ -66,6 +66,11 @@ public:
     // shows is for a recovery copy (unsavedText).
     bool saveUnattended();
 
+    // The data folder changed: when another program changed the page's file, an
+    // unedited page shows the file as it is now, and an edited one keeps its edits
+    // and says so, once for each change. Throws when the file cannot be read.
+    virtual void followFileOnDisk() {}
+
     // The page's name for the user ("Notas").
     virtual QString title() const { return objectName(); }
     // What the page shows that is not saved, as text that keeps every character,
@@ -120,6 +125,8 @@ protected:
     bool readyToSave(StoredFile &file, const std::function<void()> &reload);
     // Runs the save and tells where the backup of a file that did not load went.
     void saveStored(StoredFile &file, const StoredFile::Writer &write);
+    // followFileOnDisk for a page that shows `file`: `reload` loads it again.
+    void followStored(const StoredFile &file, const std::function<void()> &reload);
 
 private:
     Ask ask_;
@@ -129,6 +136,9 @@ private:
     std::optional<std::uint64_t> storedRevision_;
     QString unstorable_;
     bool unattended_ = false;
+    // The file's outside change the user was last told of while the page held
+    // edits (its stamp, none when the file was gone).
+    std::optional<std::optional<FileStamp>> outsideChangeTold_;
     QWidget *mainControl_ = nullptr;
 };
 
