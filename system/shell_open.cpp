@@ -8,8 +8,9 @@
 #include <QRegularExpression>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 #endif
 
 namespace calend {
