@@ -1,11 +1,11 @@
 // The toolbar that stands in for the page tabs, the size steps from the compact
 // strip to maximized, and the main menu.
+#include "outer_geometry.h"
 #include "pages/calendar_page.h"
 #include "pages/page_widget.h"
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
 #include "system/shell_open.h"
-#include "outer_geometry.h"
 #include "U_CALENDARIO.h"
 #include "widgets/design_colours.h"
 #include "widgets/glyphs.h"
@@ -195,7 +195,7 @@ void TF_CALENDARIO::M_PARAMClick()
 void TF_CALENDARIO::QUORVAN1Click()
 {
     if (env_.shell)
-        env_.shell->open(QStringLiteral(CALEND_MAKER_HOST));
+        env_.shell->open(QStringLiteral(CALEND_MAKER_HOST), windowHandle());
 }
 
 void TF_CALENDARIO::Sair1Click()
