@@ -22,6 +22,9 @@ qt=$("$repo/tools/windows-qt.sh")
 # Flags meant for the native build (sanitizers, coverage) have no place in this one.
 unset CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
+# Tests and benchmarks are configured only when one of their targets is asked for.
+extras=OFF
+[ ${#extra_targets[@]} -gt 0 ] && extras=ON
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 mkdir -p "$build"
@@ -30,8 +33,7 @@ mkdir -p "$build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCALEND_BUILD_TESTS="$([ ${#extra_targets[@]} -gt 0 ] && echo ON || echo OFF)" \
-    -DCALEND_BUILD_BENCHMARKS=OFF -DCALEND_BUILD_FUZZERS=OFF >"$build/configure.log" ||
+    -DCALEND_BUILD_TESTS="$extras" -DCALEND_BUILD_BENCHMARKS="$extras" -DCALEND_BUILD_FUZZERS=OFF >"$build/configure.log" ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target P_CALENDARIO "${extra_targets[@]}"
 
