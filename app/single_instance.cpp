@@ -1,7 +1,7 @@
 #include "single_instance.h"
 
-#include "activation_channel.h"
-#include "instance_lock.h"
+#include "system/activation_channel.h"
+#include "system/instance_lock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
