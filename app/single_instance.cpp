@@ -47,11 +47,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtime
                                : runtimeFolder;
     const QString key = instanceKey(dataFolder);
     lock_ = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + key + QStringLiteral(".lock"));
-#ifdef _WIN32
-    serverName_ = key; // a named pipe: no folder
-#else
-    serverName_ = folder + QLatin1Char('/') + key;
-#endif
+    serverName_ = activationAddress(folder, key);
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -10,6 +10,10 @@
 
 namespace calend {
 
+// The name the running copy listens on for `key`: a socket file in `runtimeFolder`, or
+// on Windows a named pipe, which lives in no folder.
+QString activationAddress(const QString &runtimeFolder, const QString &key);
+
 // Sends the request to the copy listening on `name`; true when it was taken.
 bool sendActivationRequest(const QString &name);
 

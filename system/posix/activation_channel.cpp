@@ -168,4 +168,9 @@ bool ActivationServer::readRequests(int client, QByteArray &received)
     }
 }
 
+QString activationAddress(const QString &runtimeFolder, const QString &key)
+{
+    return runtimeFolder + QLatin1Char('/') + key;
+}
+
 } // namespace calend

@@ -1,27 +1,11 @@
 #include "instance_lock.h"
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <QFile>
 #include <sys/file.h>
 #include <unistd.h>
-#endif
 
 namespace calend {
-
-#ifdef _WIN32
-
-// QLockFile: a file opened without sharing, which Windows closes with the process.
-InstanceLock::InstanceLock(const QString &path) : file_(std::make_unique<QLockFile>(path)) {}
-
-InstanceLock::~InstanceLock() = default;
-
-bool InstanceLock::tryLock()
-{
-    return file_->isLocked() || file_->tryLock(0);
-}
-
-#else
 
 // An flock() on a file in the user's runtime folder: nothing is written or flushed
 // (QLockFile writes and flushes a process id, then has to judge whether a lock
@@ -51,7 +35,5 @@ bool InstanceLock::tryLock()
     fd_ = fd;
     return true;
 }
-
-#endif
 
 } // namespace calend

@@ -15,6 +15,11 @@ struct ActivationServer::Private
     QLocalServer *server = nullptr;
 };
 
+QString activationAddress(const QString &, const QString &key)
+{
+    return key;
+}
+
 bool sendActivationRequest(const QString &name)
 {
     QLocalSocket socket;
