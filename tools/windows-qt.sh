@@ -61,7 +61,10 @@ if [ ! -d "$staging/$name" ]; then
 fi
 
 touch "$staging/.complete"
-rm -rf "$entry"
-mv "$staging" "$entry"
-trap - EXIT
+# Another run may have finished the same entry meanwhile: keep the one in place.
+if [ ! -f "$entry/.complete" ]; then
+    rm -rf "$entry"
+    mv "$staging" "$entry"
+    trap - EXIT
+fi
 echo "$entry/$name"
