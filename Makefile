@@ -1,9 +1,10 @@
 # make run   builds and starts the program
 # make test  builds and runs every test (benchmarks are built, not run)
+# make windows  builds the program for Windows: $(BUILD)-windows/P_CALENDARIO-windows.zip
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench windows clean
 
 all: build
 
@@ -28,5 +29,9 @@ test: build
 bench: build
 	$(BUILD)/bench/table_file_bench
 
+# Cross-built with MinGW-w64 against a cached Qt for Windows (tools/windows-qt.sh).
+windows: deps
+	@tools/windows-build.sh $(BUILD)-windows
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-windows

@@ -1,8 +1,9 @@
-// The program: one window, shown at once or started minimized to the taskbar;
-// one copy per data folder.
+// The program: one window, shown at once (maximized when the shell asks so) or started
+// minimized to the taskbar; one copy per data folder.
 #include "app_identity.h"
 #include "platform_choice.h"
 #include "single_instance.h"
+#include "system/startup_show.h"
 #include "translations.h"
 #include "U_CALENDARIO.h"
 
@@ -30,9 +31,16 @@ int main(int argc, char *argv[])
     calend::TF_CALENDARIO window(std::move(environment));
     QObject::connect(&instance, &calend::SingleInstance::activationRequested, &window,
                      [&window](const QByteArray &token) { calend::bringToFront(window, token); });
-    if (window.startsMinimized())
+    switch (calend::startState(window.startsMinimized(), calend::startupShowRequest())) {
+    case calend::StartState::Minimized:
         window.showMinimized();
-    else
+        break;
+    case calend::StartState::Maximized:
+        window.showMaximized();
+        break;
+    case calend::StartState::Normal:
         window.show();
+        break;
+    }
     return app.exec();
 }

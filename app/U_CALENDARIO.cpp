@@ -137,7 +137,7 @@ void TF_CALENDARIO::createPages()
         });
         connect(page, &PageWidget::openRequested, this, [this](const QString &target) {
             if (env_.shell)
-                env_.shell->open(target);
+                env_.shell->open(target, windowHandle());
         });
         connect(page, &PageWidget::errorRaised, this, &TF_CALENDARIO::showError);
     }

@@ -1,7 +1,7 @@
 #include "single_instance.h"
 
-#include "activation_channel.h"
-#include "instance_lock.h"
+#include "system/activation_channel.h"
+#include "system/instance_lock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -12,11 +12,6 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace calend {
 
@@ -44,47 +39,6 @@ QString instanceKey(const QString &dataFolder)
     return QStringLiteral("calendario-") + QString::fromLatin1(hash.toHex().left(32));
 }
 
-#ifdef _WIN32
-bool isPrivateFolder(const QString &folder)
-{
-    return !folder.isEmpty();
-}
-
-QString defaultFallbackFolder()
-{
-    return QString(); // the runtime folder is the user's own profile folder
-}
-#else
-// A folder of this user's that no one else may write to: no one else can put a lock
-// or a socket there before this copy does.
-bool isPrivateFolder(const QString &folder)
-{
-    struct stat info
-    {};
-    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 &&
-           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
-}
-
-QString defaultFallbackFolder()
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : cache + QStringLiteral("/calendario");
-}
-#endif
-
-// Makes the fallback folder for this user alone when it is missing.
-void makePrivateFolder(const QString &folder)
-{
-    if (folder.isEmpty() || QFileInfo::exists(folder))
-        return;
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-#ifdef _WIN32
-    QDir().mkdir(folder);
-#else
-    (void)::mkdir(QFile::encodeName(folder).constData(), 0700);
-#endif
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtimeFolder,
@@ -93,12 +47,8 @@ SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtime
 {
     folders_ << (runtimeFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                                          : runtimeFolder)
-             << (fallbackFolder.isEmpty() ? defaultFallbackFolder() : fallbackFolder);
-#ifdef _WIN32
-    serverName_ = key_; // a named pipe: no folder
-#else
-    serverName_ = folders_.first() + QLatin1Char('/') + key_;
-#endif
+             << (fallbackFolder.isEmpty() ? fallbackLockFolder() : fallbackFolder);
+    serverName_ = activationAddress(folders_.first(), key_);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -116,9 +66,7 @@ bool SingleInstance::claim()
             continue;
         lock_ = std::make_unique<InstanceLock>(folder + QLatin1Char('/') + key_ + QStringLiteral(".lock"));
         locked = lock_->tryLock();
-#ifndef _WIN32
-        serverName_ = folder + QLatin1Char('/') + key_;
-#endif
+        serverName_ = activationAddress(folder, key_);
     }
     if (locked == InstanceLock::Outcome::Unavailable) {
         lock_.reset();

@@ -205,7 +205,7 @@ void TF_CALENDARIO::M_PARAMClick()
 void TF_CALENDARIO::QUORVAN1Click()
 {
     if (env_.shell)
-        env_.shell->open(QStringLiteral(CALEND_MAKER_HOST));
+        env_.shell->open(QStringLiteral(CALEND_MAKER_HOST), windowHandle());
 }
 
 void TF_CALENDARIO::Sair1Click()

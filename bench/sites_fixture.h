@@ -19,7 +19,7 @@ namespace calend::bench {
 
 struct NoShell : ShellOpener
 {
-    void open(const QString &) override {}
+    void open(const QString &, QWindow *) override {}
 };
 
 // A title and an address per row, as a real list has: about 85 bytes a row.

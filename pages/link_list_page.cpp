@@ -3,6 +3,7 @@
 #include "row_edits.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
+#include "system/path_rules.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/file_open_dialog.h"
@@ -78,15 +79,6 @@ QStringList browseFilters()
     return {QStringLiteral("Todos arquivos|*.*"), QStringLiteral("Arquivos CSV / TXT|*.CSV;*.TXT"),
             QStringLiteral("Intebase / Firebird|*.FDB;*.GDB"), QStringLiteral("Arquivos DB/DBF|*.DB;*.DBF"),
             QStringLiteral("Excel|*.xls;*.xlsx")};
-}
-
-bool isPathSeparator(QChar ch)
-{
-#ifdef _WIN32
-    return ch == QLatin1Char('\\') || ch == QLatin1Char('/') || ch == QLatin1Char(':');
-#else
-    return ch == QLatin1Char('/');
-#endif
 }
 
 QToolButton *listButton(QFrame *panel, const ListNames &names, const char *suffix, const QString &hint,

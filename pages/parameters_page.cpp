@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,20 +62,6 @@ QStringList items(std::initializer_list<const char *> texts)
 }
 
 } // namespace
-
-std::string autorunValue(const QString &executablePath)
-{
-#ifdef _WIN32
-    std::string value = toCp1252(QDir::toNativeSeparators(executablePath));
-    for (char &ch : value) {
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return value;
-#else
-    return QFile::encodeName(executablePath).toStdString();
-#endif
-}
 
 ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     : PageWidget("TS_PARAM", parent), executablePath_(executablePath)
@@ -149,19 +136,8 @@ void ParametersPage::fillSettings(SettingsSnapshot &snapshot) const
 
 void ParametersPage::writeAutorunEntry() const
 {
-#ifdef _WIN32
-    // The registry takes the path as UTF-16, so no character is lost to the code page.
-    QString upperAscii = QDir::toNativeSeparators(executablePath_);
-    for (QChar &ch : upperAscii) {
-        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-            ch = QChar(ch.unicode() - 'a' + 'A');
-    }
     if (CB_AUTORUN->isChecked())
-        GRA_AUTORUN(kAutorunEntryName, upperAscii.toStdWString());
-#else
-    if (CB_AUTORUN->isChecked())
-        GRA_AUTORUN(kAutorunEntryName, autorunValue(executablePath_));
-#endif
+        registerAutostart(kAutorunEntryName, QFileInfo(executablePath_).filesystemFilePath());
     else
         APAGA_AUTORUN(kAutorunEntryName);
 }

@@ -77,9 +77,4 @@ private:
     QLineEdit *E_DIR_PARAM;
 };
 
-// The value of the start-with-the-session entry for an executable path, in the
-// platform's own narrow encoding. Windows paths are upper-cased (a-z only), as the
-// entry has always been written there; elsewhere the case names another file.
-std::string autorunValue(const QString &executablePath);
-
 } // namespace calend

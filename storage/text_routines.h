@@ -51,4 +51,16 @@ std::string replaceLineBreaks(std::string_view text, std::string_view replacemen
 // leaves the line whole, as one field.
 std::vector<std::string> SEPARA_CAMPOS(std::string_view text, std::int32_t n, std::string_view separator);
 
+// `text` with a-z made A-Z and every other character as it was (accented letters too):
+// Windows paths are stored so where the program has always stored them upper-cased.
+// For narrow and wide strings alike.
+template <typename Text> Text upperAsciiLetters(Text text)
+{
+    for (auto &ch : text) {
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<typename Text::value_type>(ch - 'a' + 'A');
+    }
+    return text;
+}
+
 } // namespace calend

@@ -3,6 +3,7 @@
 // autostart file named after the entry.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace calend {
@@ -16,6 +17,14 @@ void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept;
 // Cyrillic folder name, say) is stored as it is.
 void GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept;
 #endif
+
+// The value that starts the program at `executable`: on Windows the path with
+// backslashes and a-z upper-cased, as the entry has always been written there;
+// elsewhere the path as it is, since there the case names another file.
+std::filesystem::path::string_type autostartValue(const std::filesystem::path &executable);
+
+// Writes the entry `name` with autostartValue(executable). Never reports a failure.
+void registerAutostart(const std::string &name, const std::filesystem::path &executable) noexcept;
 
 // Removes the entry `name` for the current user, then tries the machine-wide one.
 // Never reports a failure; a missing entry is not one.

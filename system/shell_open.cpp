@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QWindow>
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 #endif
 
 namespace calend {
@@ -110,11 +112,12 @@ OpenRequest classifyOpenTarget(const QString &target)
     return {};
 }
 
-void DesktopShellOpener::open(const QString &target)
+void DesktopShellOpener::open(const QString &target, [[maybe_unused]] QWindow *owner)
 {
 #ifdef _WIN32
+    const auto ownerHandle = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
     // Default verb, no parameters, no working folder, normal window; result ignored.
-    ShellExecuteW(nullptr, nullptr, reinterpret_cast<LPCWSTR>(target.utf16()), nullptr, nullptr,
+    ShellExecuteW(ownerHandle, nullptr, reinterpret_cast<LPCWSTR>(target.utf16()), nullptr, nullptr,
                   SW_SHOWNORMAL);
 #else
     const OpenRequest request = classifyOpenTarget(target);

@@ -6,14 +6,18 @@
 #include <QString>
 #include <QUrl>
 
+class QWindow;
+
 namespace calend {
 
 class ShellOpener
 {
 public:
     virtual ~ShellOpener() = default;
-    // Fire and forget: the outcome is ignored and nothing is reported.
-    virtual void open(const QString &target) = 0;
+    // Fire and forget: the outcome is ignored and nothing is reported. `owner` is the
+    // window the request comes from: on Windows the shell's own messages (a program
+    // that cannot be found, say) belong to it.
+    virtual void open(const QString &target, QWindow *owner) = 0;
 };
 
 // The real desktop: the default browser, file manager or document viewer, or the
@@ -21,7 +25,7 @@ public:
 class DesktopShellOpener : public ShellOpener
 {
 public:
-    void open(const QString &target) override;
+    void open(const QString &target, QWindow *owner) override;
 };
 
 struct OpenRequest

@@ -243,6 +243,10 @@ private slots:
         QCOMPARE(l.grid->table().currentRow(), inList ? expectedRow : 1);
         QCOMPARE(l.grid->currentIndex().row(), inList ? expectedRow : 1);
         QCOMPARE(f.shell->opened, opened);
+        // Each request names the main window as its owner (on Windows, the shell's own
+        // messages then belong to it).
+        QVERIFY(w.windowHandle());
+        QCOMPARE(f.shell->owners, QList<QWindow *>(opened.size(), w.windowHandle()));
         if (!hidden.isEmpty() && expected.size() == entries.size())
             QCOMPARE(cellText(l.grid, 1, rowCount), hidden);
         if (actions.contains(QLatin1String("save")))

@@ -217,6 +217,8 @@ private slots:
         ui<QAction>(w, "QUORVAN1")->trigger();
         QCOMPARE(f.shell->opened.size(), 1);
         QVERIFY(!f.shell->opened.constFirst().contains(QStringLiteral("://")));
+        QVERIFY(w.windowHandle());
+        QCOMPARE(f.shell->owners, QList<QWindow *>{w.windowHandle()});
         ui<QAction>(w, "Sair1")->trigger();
         QVERIFY(!w.isVisible());
     }

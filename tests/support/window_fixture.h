@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 // A control of the window, found by its design name.
 template <typename T> T *ui(QObject &window, const char *name)
@@ -30,7 +31,12 @@ template <typename T> T *ui(QObject &window, const char *name)
 struct RecordingShell : calend::ShellOpener
 {
     QStringList opened;
-    void open(const QString &target) override { opened << target; }
+    QList<QWindow *> owners; // the owner given with each request, in the same order
+    void open(const QString &target, QWindow *owner) override
+    {
+        opened << target;
+        owners << owner;
+    }
 };
 
 struct ScriptedDialog : calend::FileOpenDialog

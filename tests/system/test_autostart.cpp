@@ -151,6 +151,7 @@ private slots:
     void configHomeFallsBackToHome();
     void execKeepsPathAsOneArgument_data();
     void execKeepsPathAsOneArgument();
+    void registerKeepsThePathsCase();
 
 private:
     QString userEntry() const { return dir_->filePath("config/autostart/P_CALENDARIO.desktop"); }
@@ -300,6 +301,13 @@ void TestAutostart::execKeepsPathAsOneArgument()
     QVERIFY(args.has_value());
     QCOMPARE(args->size(), std::size_t(1));
     QCOMPARE(QByteArray::fromStdString(args->front()), path);
+}
+
+// Here the case of a path names another file: the entry starts the path as it is.
+void TestAutostart::registerKeepsThePathsCase()
+{
+    registerAutostart(kName, "/opt/Calend/p_calendario");
+    QCOMPARE(keyValue(entryLines(userEntry()), "Exec"), QByteArray("\"/opt/Calend/p_calendario\""));
 }
 
 QTEST_GUILESS_MAIN(TestAutostart)

@@ -86,6 +86,19 @@ void widePathRoundTrips()
     CHECK(std::wstring(data) == program);
 }
 
+// The program's own entry: backslashes, a-z upper-cased, every other character as it is.
+void registerWritesTheUpperCasedPath()
+{
+    calend::registerAutostart(kName, L"c:/Programas/Calend\u00e1rio/p_calendario.exe");
+
+    wchar_t data[512] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    CHECK(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"P_CALENDARIO", RRF_RT_REG_SZ, &type, data, &size) == ERROR_SUCCESS);
+    CHECK(std::wstring(data) == L"C:\\PROGRAMAS\\CALEND\u00e1RIO\\P_CALENDARIO.EXE");
+}
+
 void writingReplaces()
 {
     calend::GRA_AUTORUN(kName, "C:\\ANTIGO\\P_CALENDARIO.EXE");
@@ -165,6 +178,7 @@ int main()
 
     wintest::run("writesAStringValue", writesAStringValue);
     wintest::run("widePathRoundTrips", widePathRoundTrips);
+    wintest::run("registerWritesTheUpperCasedPath", registerWritesTheUpperCasedPath);
     wintest::run("writingReplaces", writingReplaces);
     wintest::run("removingLeavesOtherEntries", removingLeavesOtherEntries);
     wintest::run("removingAlsoTriesTheMachine", removingAlsoTriesTheMachine);

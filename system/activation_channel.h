@@ -14,6 +14,10 @@
 
 namespace calend {
 
+// The name the running copy listens on for `key`: a socket file in `runtimeFolder`, or
+// on Windows a named pipe, which lives in no folder.
+QString activationAddress(const QString &runtimeFolder, const QString &key);
+
 enum class RequestOutcome
 {
     NotReached, // no copy listens there (yet), or it takes no more connections

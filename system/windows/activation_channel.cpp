@@ -16,6 +16,11 @@ struct ActivationServer::Private
     QLocalServer *server = nullptr;
 };
 
+QString activationAddress(const QString &, const QString &key)
+{
+    return key;
+}
+
 RequestOutcome sendActivationRequest(const QString &name, const QByteArray &token, int waitMs)
 {
     const QDeadlineTimer deadline(waitMs);

@@ -132,6 +132,19 @@ void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
     }
 }
 
+std::string autostartValue(const fs::path &executable)
+{
+    return executable.native();
+}
+
+void registerAutostart(const std::string &name, const fs::path &executable) noexcept
+{
+    try {
+        GRA_AUTORUN(name, autostartValue(executable));
+    } catch (...) { // out of memory: no entry, as for any other failure
+    }
+}
+
 void APAGA_AUTORUN(const std::string &name) noexcept
 {
     try {

@@ -246,4 +246,9 @@ bool ActivationServer::readRequests(Peer &peer)
     }
 }
 
+QString activationAddress(const QString &runtimeFolder, const QString &key)
+{
+    return runtimeFolder + QLatin1Char('/') + key;
+}
+
 } // namespace calend

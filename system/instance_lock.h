@@ -37,4 +37,14 @@ private:
 #endif
 };
 
+// A folder of this user's that no one else may write to, so no one else can put a
+// lock or a socket there before this copy does (on Windows, any folder: the runtime
+// folder is the user's own profile folder).
+bool isPrivateFolder(const QString &folder);
+// Where the lock goes when the runtime folder will not do: a folder of the user's
+// own in the cache folder; empty where there is none to offer.
+QString fallbackLockFolder();
+// Makes `folder` for this user alone when it is missing.
+void makePrivateFolder(const QString &folder);
+
 } // namespace calend

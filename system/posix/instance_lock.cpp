@@ -1,30 +1,16 @@
 #include "instance_lock.h"
 
-#ifndef _WIN32
 #include <cerrno>
 #include <fcntl.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace calend {
-
-#ifdef _WIN32
-
-// QLockFile: a file opened without sharing, which Windows closes with the process.
-InstanceLock::InstanceLock(const QString &path) : file_(std::make_unique<QLockFile>(path)) {}
-
-InstanceLock::~InstanceLock() = default;
-
-InstanceLock::Outcome InstanceLock::tryLock()
-{
-    if (file_->isLocked() || file_->tryLock(0))
-        return Outcome::Locked;
-    return file_->error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::Unavailable;
-}
-
-#else
 
 // An flock() on a file in the user's runtime folder: nothing is written or flushed
 // (QLockFile writes and flushes a process id, then has to judge whether a lock
@@ -56,6 +42,26 @@ InstanceLock::Outcome InstanceLock::tryLock()
     return Outcome::Locked;
 }
 
-#endif
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat info
+    {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
+}
+
+QString fallbackLockFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/calendario");
+}
+
+void makePrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty() || QFileInfo::exists(folder))
+        return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    (void)::mkdir(QFile::encodeName(folder).constData(), 0700);
+}
 
 } // namespace calend

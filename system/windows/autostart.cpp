@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 
+#include "storage/text_routines.h"
+
 #include <string>
 #include <windows.h>
 
@@ -58,6 +60,22 @@ void GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept
 void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
 {
     GRA_AUTORUN(name, fromAnsi(value));
+}
+
+std::wstring autostartValue(const std::filesystem::path &executable)
+{
+    std::filesystem::path native = executable;
+    native.make_preferred();
+    return upperAsciiLetters(native.native());
+}
+
+void registerAutostart(const std::string &name, const std::filesystem::path &executable) noexcept
+{
+    try {
+        // The wide value: no character of the path is lost to the ANSI code page.
+        GRA_AUTORUN(name, autostartValue(executable));
+    } catch (...) { // out of memory: no entry, as for any other failure
+    }
 }
 
 void APAGA_AUTORUN(const std::string &name) noexcept

@@ -1,0 +1,10 @@
+#include "system/path_rules.h"
+
+namespace calend {
+
+bool isPathSeparator(QChar ch)
+{
+    return ch == QLatin1Char('/');
+}
+
+} // namespace calend
