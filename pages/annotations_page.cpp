@@ -71,6 +71,8 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     M_ANOTA->setAccessibleName(QStringLiteral("Texto da anotação"));
     M_ANOTA->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     M_ANOTA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the text, as it leaves the notes: the keyboard is never caught in it.
+    M_ANOTA->setTabChangesFocus(true);
     connect(M_ANOTA, &QPlainTextEdit::textChanged, this, [this] { guard([this] { M_ANOTAChange(); }); });
 
     auto *body = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QKeyEvent>
 #include <QShortcut>
 
 namespace calend {
@@ -18,6 +19,35 @@ void bind(QAbstractItemView *grid, const QList<QKeySequence> &keys, const std::f
     shortcut->setContext(Qt::WidgetShortcut);
     QObject::connect(shortcut, &QShortcut::activated, grid, action);
 }
+
+// Return and Enter on the grid itself (no cell editor open) open the current row, as a
+// double click does. The view takes these keys for itself, so a shortcut never sees them.
+class ReturnOpens : public QObject
+{
+public:
+    ReturnOpens(QAbstractItemView *grid, std::function<void()> action)
+        : QObject(grid), grid_(grid), action_(std::move(action))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // With a cell editor open the editor has the focus, and its Return reaches the
+        // grid only as a key it did not take.
+        if (watched != grid_ || event->type() != QEvent::KeyPress || !grid_->hasFocus())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || modifiers != Qt::NoModifier)
+            return false;
+        action_();
+        return true;
+    }
+
+private:
+    QAbstractItemView *grid_;
+    std::function<void()> action_;
+};
 
 } // namespace
 
@@ -48,7 +78,8 @@ QKeySequence removeKeys()
 
 void installGridKeys(QAbstractItemView *grid, const GridActions &actions)
 {
-    bind(grid, openKeys(), actions.open);
+    if (actions.open)
+        grid->installEventFilter(new ReturnOpens(grid, actions.open));
     bind(grid, {addKeys()}, actions.add);
     bind(grid, {moveUpKeys()}, actions.moveUp);
     bind(grid, {moveDownKeys()}, actions.moveDown);
