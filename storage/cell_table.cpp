@@ -396,10 +396,10 @@ void CellTable::removeRow(int row)
     } else if (current > row) {
         --current;
     }
-    releaseRow(row);
     ++revision_;
     if (Listener *listener = activeListener())
         listener->rowAboutToBeRemoved(row);
+    releaseRow(row);
     if (static_cast<std::size_t>(row) < rows_.size()) {
         rows_.erase(rows_.begin() + row);
         shiftCellEnds(row + 1, -1);
