@@ -38,6 +38,7 @@ void putCells(CellTable &table, int row, const Cells &cells)
 void putCell(CellTable &table, int col, int row, const std::string &text)
 {
     std::vector<std::string> cells;
+    cells.reserve(static_cast<std::size_t>(col));
     for (int before = 0; before < col; ++before)
         cells.emplace_back(table.cell(before, row));
     std::vector<std::string_view> texts(cells.begin(), cells.end());
