@@ -98,9 +98,9 @@ template <typename Page> RowPage rowPage(Page &page, const char *grid)
 RowPage loadedRowPage(PageFixture &f, const QString &kind, int entries)
 {
     QByteArray rows;
-    const char *texts[] = {"a", "b", "c"};
-    for (int entry = 0; entry < entries; ++entry)
-        rows += QByteArray(texts[entry]) + S + QByteArray("www.") + texts[entry] + S + "\r\n";
+    const QList<QByteArray> texts{"a", "b", "c"};
+    for (const QByteArray &text : texts.mid(0, entries))
+        rows += text + S + "www." + text + S + "\r\n";
     const bool sites = kind == QStringLiteral("sites");
     const int count = entries + (sites ? 1 : 0);
     // The headings the list writes itself, so the file is what the list shows.
