@@ -1,6 +1,6 @@
 // The sites page at three sizes of list (1,000, 100,000 and 1,000,000 rows): showing it
 // (load and first paint) and the heap the list then holds, adding a row, moving one,
-// and saving, each beside the size of the file.
+// deleting one and undoing it, and saving, each beside the size of the file.
 #include "sites_fixture.h"
 #include "storage/table_file.h"
 
@@ -91,6 +91,21 @@ void sitesPageMoveRow(benchmark::State &state)
     }
 }
 
+// A delete in the middle of the list and its undo (the row put back), so the list keeps
+// its size; the history each page keeps is part of both.
+void sitesPageDeleteRowAndUndo(benchmark::State &state)
+{
+    showList(entriesOf(state));
+    const int middle = entriesOf(state) / 2;
+    for ([[maybe_unused]] auto _ : state) {
+        window->page().setCurrentRow(middle);
+        window->page().deleteRow();
+        QCoreApplication::processEvents();
+        window->page().undo();
+        QCoreApplication::processEvents();
+    }
+}
+
 void sitesPageSave(benchmark::State &state)
 {
     showList(entriesOf(state));
@@ -103,6 +118,7 @@ void sitesPageSave(benchmark::State &state)
 BENCHMARK(sitesPageShow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(sitesPageAddRow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(sitesPageMoveRow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(sitesPageDeleteRowAndUndo)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(sitesPageSave)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 
 int main(int argc, char *argv[])

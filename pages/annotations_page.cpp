@@ -1,13 +1,16 @@
 #include "annotations_page.h"
 
+#include "grid_keys.h"
 #include "row_edits.h"
 #include "storage/annotation_text.h"
 #include "storage/data_folder.h"
 #include "storage/stored_file.h"
 #include "storage/table_file.h"
+#include "table_history.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
+#include "widgets/grid_model.h"
 #include "widgets/memo_text.h"
 #include "widgets/string_grid.h"
 #include "widgets/tool_button.h"
@@ -34,11 +37,33 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     BU_ANOTA_DESCE = button("BU_ANOTA_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown, 72);
     BU_ANOTA_SALVA = button("BU_ANOTA_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, 104);
     showKeysInHint(BU_ANOTA_SALVA, saveKeys());
+    const QString inGrid = QStringLiteral("na tabela");
+    describeKeys(BU_ANOTA_MAIS, {addKeys()}, inGrid);
+    describeKeys(BU_ANOTA_SOBE, {moveUpKeys()}, inGrid);
+    describeKeys(BU_ANOTA_DESCE, {moveDownKeys()}, inGrid);
+    describeKeys(BU_ANOTA_SALVA, {saveKeys()});
 
     GRID_ANOTA->setObjectName(QStringLiteral("GRID_ANOTA"));
     GRID_ANOTA->setFixedWidth(169);
     GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
+    history_ = std::make_unique<TableHistory>(GRID_ANOTA->table());
+    history_->setAfterStep([this] { showCurrentText(); });
     GRID_ANOTA->setSelectAction([this](int, int row) { GRID_ANOTASelectCell(row); });
+    GRID_ANOTA->cellModel()->setEditHandler(
+        [this](int col, int row, std::string_view text) { history_->editCell(col, row, text); });
+    connect(GRID_ANOTA, &StringGrid::editorOpened, this, [this] { history_->seal(); });
+    const auto guarded = [this](void (AnnotationsPage::*action)()) {
+        return [this, action] {
+            guard([this, action] { (this->*action)(); });
+        };
+    };
+    installGridKeys(GRID_ANOTA, {{},
+                                 guarded(&AnnotationsPage::addRow),
+                                 guarded(&AnnotationsPage::moveUp),
+                                 guarded(&AnnotationsPage::moveDown),
+                                 guarded(&AnnotationsPage::deleteRow),
+                                 guarded(&AnnotationsPage::undo),
+                                 guarded(&AnnotationsPage::redo)});
     connect(GRID_ANOTA, &StringGrid::unencodableTyped, this, &AnnotationsPage::rememberUnstorable);
     setMainControl(GRID_ANOTA);
 
@@ -46,6 +71,8 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     M_ANOTA->setAccessibleName(QStringLiteral("Texto da anotação"));
     M_ANOTA->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     M_ANOTA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the text, as it leaves the notes: the keyboard is never caught in it.
+    M_ANOTA->setTabChangesFocus(true);
     connect(M_ANOTA, &QPlainTextEdit::textChanged, this, [this] { guard([this] { M_ANOTAChange(); }); });
 
     auto *body = new QHBoxLayout;
@@ -63,14 +90,23 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     onClick(BU_ANOTA_SOBE, [this] { moveUp(); });
     onClick(BU_ANOTA_DESCE, [this] { moveDown(); });
     onClick(BU_ANOTA_SALVA, [this] { save(); });
+    // Tab goes through the buttons in the order they are shown, the grid, the text.
+    setTabOrder(BU_ANOTA_MAIS, BU_ANOTA_SOBE);
+    setTabOrder(BU_ANOTA_SOBE, BU_ANOTA_DESCE);
+    setTabOrder(BU_ANOTA_DESCE, BU_ANOTA_SALVA);
+    setTabOrder(BU_ANOTA_SALVA, GRID_ANOTA);
+    setTabOrder(GRID_ANOTA, M_ANOTA);
     markClean();
 }
+
+AnnotationsPage::~AnnotationsPage() = default;
 
 void AnnotationsPage::showAction()
 {
     CellTable &table = GRID_ANOTA->table();
     table.setColCount(2);
     table.setRowCount(2);
+    history_->clear();
     loadStoredTable(file_, table, [this] {
         GRID_ANOTA->setColWidth(0, 200);
         GRID_ANOTA->setColWidth(1, 400);
@@ -90,6 +126,7 @@ bool AnnotationsPage::save()
         return false;
     saveStored(file_,
                [this](const std::filesystem::path &file) { return GRA_TABELA(GRID_ANOTA->table(), file); });
+    history_->clear();
     // The memo shows what was stored ("?" for what the code page could not hold).
     showCurrentText();
     return true;
@@ -118,6 +155,7 @@ void AnnotationsPage::restoreUnsavedText(const QString &text)
     if (rowEnd < 0 || lengthEnd < 0 || !rowRead || !lengthRead || length > text.size() - lengthEnd - 1)
         throw Error("Invalid numeric input");
     CellTable &table = GRID_ANOTA->table();
+    history_->clear();
     parseTable(table, toCp1252(text.mid(lengthEnd + 1, length)));
     if (row >= 0 && row < table.rowCount())
         table.selectRow(row);
@@ -168,6 +206,8 @@ void AnnotationsPage::showCurrentText()
 
 void AnnotationsPage::GRID_ANOTASelectCell(int row)
 {
+    if (row != LINHA_ANOTA)
+        history_->seal();
     LINHA_ANOTA = row;
     showCurrentText();
 }
@@ -179,26 +219,45 @@ void AnnotationsPage::M_ANOTAChange()
     std::string encoded = encodeAnnotation(toCp1252(text));
     CellTable &table = GRID_ANOTA->table();
     if (table.cell(1, LINHA_ANOTA) != encoded)
-        table.setCell(1, LINHA_ANOTA, std::move(encoded));
+        history_->editCell(1, LINHA_ANOTA, encoded);
 }
 
 void AnnotationsPage::addRow()
 {
-    appendEmptyRow(GRID_ANOTA->table());
+    history_->appendRow();
+}
+
+void AnnotationsPage::deleteRow()
+{
+    if (LINHA_ANOTA < 0 || LINHA_ANOTA >= GRID_ANOTA->table().rowCount())
+        return;
+    history_->removeRow(LINHA_ANOTA);
+    // The row that took its place, or the emptied one, is the memo's now.
+    showCurrentText();
+}
+
+void AnnotationsPage::undo()
+{
+    history_->undo();
+}
+
+void AnnotationsPage::redo()
+{
+    history_->redo();
 }
 
 void AnnotationsPage::moveUp()
 {
     if (LINHA_ANOTA < 1 || LINHA_ANOTA >= GRID_ANOTA->table().rowCount())
         return;
-    LINHA_ANOTA = moveRow(GRID_ANOTA->table(), LINHA_ANOTA, -1);
+    LINHA_ANOTA = history_->moveRow(LINHA_ANOTA, -1);
 }
 
 void AnnotationsPage::moveDown()
 {
     if (LINHA_ANOTA < 0 || LINHA_ANOTA > GRID_ANOTA->table().rowCount() - 2)
         return;
-    LINHA_ANOTA = moveRow(GRID_ANOTA->table(), LINHA_ANOTA, +1);
+    LINHA_ANOTA = history_->moveRow(LINHA_ANOTA, +1);
 }
 
 } // namespace calend

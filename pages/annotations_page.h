@@ -6,6 +6,7 @@
 #include "storage/stored_file.h"
 
 #include <cstdint>
+#include <memory>
 
 class QFrame;
 class QPlainTextEdit;
@@ -15,6 +16,7 @@ namespace calend {
 
 class DataFolder;
 class StringGrid;
+class TableHistory;
 
 class AnnotationsPage : public PageWidget
 {
@@ -22,6 +24,7 @@ class AnnotationsPage : public PageWidget
 
 public:
     AnnotationsPage(const DataFolder &folder, QWidget *parent = nullptr);
+    ~AnnotationsPage() override;
 
     // Cut to two rows, reload the file, widen the columns, show the current text.
     // Unlike the lists, it does not save the settings.
@@ -40,6 +43,11 @@ public:
     void addRow();
     void moveUp();
     void moveDown();
+    // Deletes the current annotation; the only one left is emptied instead.
+    void deleteRow();
+    // Back and forth through the edits (grid and text) since the file was loaded or saved.
+    void undo();
+    void redo();
 
     // Always the grid's current row: the memo shows and writes into this row.
     std::int32_t currentRow() const { return LINHA_ANOTA; }
@@ -63,6 +71,7 @@ private:
     QPlainTextEdit *M_ANOTA;
     std::int32_t LINHA_ANOTA = 0;
     StoredFile file_;
+    std::unique_ptr<TableHistory> history_;
 };
 
 } // namespace calend

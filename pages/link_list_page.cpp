@@ -1,13 +1,16 @@
 #include "link_list_page.h"
 
+#include "grid_keys.h"
 #include "row_edits.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
 #include "system/path_rules.h"
+#include "table_history.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/file_open_dialog.h"
 #include "widgets/glyphs.h"
+#include "widgets/grid_model.h"
 #include "widgets/string_grid.h"
 #include "widgets/tool_button.h"
 
@@ -112,7 +115,23 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     BU_SALVA = listButton(Panel, names, "_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, left);
     BU_ABRE = listButton(Panel, names, "_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open, left);
     showKeysInHint(BU_SALVA, saveKeys());
+    const QString inGrid = QStringLiteral("na tabela");
+    describeKeys(BU_MAIS, {addKeys()}, inGrid);
+    describeKeys(BU_SOBE, {moveUpKeys()}, inGrid);
+    describeKeys(BU_DESCE, {moveDownKeys()}, inGrid);
+    describeKeys(BU_SALVA, {saveKeys()});
+    describeKeys(BU_ABRE, openKeys(), inGrid);
     setMainControl(GRID);
+    // Tab goes through the buttons in the order they are shown, then into the grid.
+    QWidget *previous = BU_MAIS;
+    for (QWidget *next :
+         {static_cast<QWidget *>(BU_SOBE), static_cast<QWidget *>(BU_DESCE), static_cast<QWidget *>(BU_PESQ),
+          static_cast<QWidget *>(BU_SALVA), static_cast<QWidget *>(BU_ABRE), static_cast<QWidget *>(GRID)}) {
+        if (next == nullptr)
+            continue;
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,13 +147,32 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     onClick(BU_SALVA, [this] { save(); });
     onClick(BU_ABRE, [this] { open(); });
 
-    GRID->setSelectAction([this](int, int row) { LINHA = row; });
+    history_ = std::make_unique<TableHistory>(GRID->table());
+    GRID->setSelectAction([this](int, int row) {
+        if (row != LINHA)
+            history_->seal();
+        LINHA = row;
+    });
+    GRID->cellModel()->setEditHandler(
+        [this](int col, int row, std::string_view text) { history_->editCell(col, row, text); });
+    connect(GRID, &StringGrid::editorOpened, this, [this] { history_->seal(); });
+    const auto guarded = [this](void (LinkListPage::*action)()) {
+        return [this, action] {
+            guard([this, action] { (this->*action)(); });
+        };
+    };
+    installGridKeys(GRID, {guarded(&LinkListPage::open), guarded(&LinkListPage::addRow),
+                           guarded(&LinkListPage::moveUp), guarded(&LinkListPage::moveDown),
+                           guarded(&LinkListPage::deleteRow), guarded(&LinkListPage::undo),
+                           guarded(&LinkListPage::redo)});
     connect(GRID, &StringGrid::unencodableTyped, this, &LinkListPage::rememberUnstorable);
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
     GRID->viewport()->installEventFilter(opens);
     GRID->horizontalHeader()->viewport()->installEventFilter(opens);
     markClean();
 }
+
+LinkListPage::~LinkListPage() = default;
 
 void LinkListPage::finishCreation()
 {
@@ -160,6 +198,7 @@ void LinkListPage::reload()
     CellTable &table = GRID->table();
     table.setColCount(2);
     table.setRowCount(2);
+    history_->clear();
     loadStoredTable(file_, table, [&table] { writeHeadings(table); });
 }
 
@@ -183,6 +222,7 @@ bool LinkListPage::save()
     if (!readyToSave(file_, [this] { reload(); }))
         return false;
     saveStored(file_, [this](const std::filesystem::path &file) { return GRA_TABELA(GRID->table(), file); });
+    history_->clear();
     return true;
 }
 
@@ -199,6 +239,7 @@ QString LinkListPage::unsavedText() const
 
 void LinkListPage::restoreUnsavedText(const QString &text)
 {
+    history_->clear();
     parseTable(GRID->table(), toCp1252(text));
 }
 
@@ -235,21 +276,37 @@ void LinkListPage::setTextFont(int points, const QString &family)
 
 void LinkListPage::addRow()
 {
-    appendEmptyRow(GRID->table());
+    history_->appendRow();
+}
+
+void LinkListPage::deleteRow()
+{
+    if (isEntryRow(LINHA))
+        history_->removeRow(LINHA);
+}
+
+void LinkListPage::undo()
+{
+    history_->undo();
+}
+
+void LinkListPage::redo()
+{
+    history_->redo();
 }
 
 void LinkListPage::moveUp()
 {
     if (LINHA < 2 || !isEntryRow(LINHA))
         return;
-    LINHA = moveRow(GRID->table(), LINHA, -1);
+    LINHA = history_->moveRow(LINHA, -1);
 }
 
 void LinkListPage::moveDown()
 {
     if (!isEntryRow(LINHA) || LINHA > GRID->table().rowCount() - 2)
         return;
-    LINHA = moveRow(GRID->table(), LINHA, +1);
+    LINHA = history_->moveRow(LINHA, +1);
 }
 
 void LinkListPage::open()
@@ -283,7 +340,9 @@ void LinkListPage::browse()
                         .arg(unstorable, dialog_->fileName));
         return;
     }
-    GRID->table().setCell(1, LINHA, toCp1252(dialog_->fileName));
+    history_->seal();
+    history_->editCell(1, LINHA, toCp1252(dialog_->fileName));
+    history_->seal();
 }
 
 BrowsePreset browsePreset(const QString &target)

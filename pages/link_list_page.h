@@ -9,6 +9,7 @@
 #include "storage/stored_file.h"
 
 #include <cstdint>
+#include <memory>
 
 class QFrame;
 class QToolButton;
@@ -17,12 +18,15 @@ namespace calend {
 
 class FileOpenDialog;
 class StringGrid;
+class TableHistory;
 
 class LinkListPage : public PageWidget
 {
     Q_OBJECT
 
 public:
+    ~LinkListPage() override;
+
     enum class Kind
     {
         Sites,
@@ -50,6 +54,12 @@ public:
     void addRow();
     void moveUp();
     void moveDown();
+    // Deletes the current entry; the only entry is emptied instead (the list always
+    // shows its heading row and one entry).
+    void deleteRow();
+    // Back and forth through the edits since the list was loaded or saved.
+    void undo();
+    void redo();
     // Asks the window to open the current row's target (row 1 when none is chosen).
     void open();
     // Fills the current row's target with a file picked in the dialog.
@@ -81,6 +91,7 @@ private:
     std::int32_t LINHA = 0;
     FileOpenDialog *dialog_;
     StoredFile file_;
+    std::unique_ptr<TableHistory> history_;
 };
 
 // The dialog's presets for a target: the file name and the folder it is in.

@@ -33,6 +33,8 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     E_NOTAS->setPalette(colours);
     E_NOTAS->setAccessibleName(QStringLiteral("Notas"));
     showKeysInHint(BU_NOTAS_SALVA, saveKeys());
+    describeKeys(BU_NOTAS_SALVA, {saveKeys()});
+    setTabOrder(BU_NOTAS_SALVA, E_NOTAS);
     setMainControl(E_NOTAS);
 
     auto *layout = new QVBoxLayout(this);

@@ -364,6 +364,68 @@ void CellTable::clearRow(int row)
     notifyCells(row, row);
 }
 
+void CellTable::insertRow(int row)
+{
+    if (row < fixedRows_ || row > rowCount_)
+        throwGridIndexOutOfRange();
+    ++revision_;
+    if (Listener *listener = activeListener())
+        listener->rowAboutToBeInserted(row);
+    if (static_cast<std::size_t>(row) < rows_.size()) {
+        rows_.insert(rows_.begin() + row, RowRef{kNoBlock, 0, 0, 0});
+        shiftCellEnds(row, +1);
+    }
+    ++rowCount_;
+    if (Listener *listener = activeListener())
+        listener->rowInserted(row);
+    if (currentRow_ >= row)
+        moveCurrent(currentCol_, currentRow_ + 1, true);
+}
+
+void CellTable::removeRow(int row)
+{
+    if (row < fixedRows_ || row >= rowCount_ || rowCount_ - fixedRows_ < 2)
+        throwGridIndexOutOfRange();
+    const bool last = row == rowCount_ - 1;
+    const bool currentRemoved = currentRow_ == row;
+    int current = currentRow_;
+    if (currentRemoved) {
+        // The row that takes its place becomes current; the view first leaves the row.
+        current = last ? row - 1 : row;
+        moveCurrent(currentCol_, last ? row - 1 : row + 1, false);
+    } else if (current > row) {
+        --current;
+    }
+    ++revision_;
+    if (Listener *listener = activeListener())
+        listener->rowAboutToBeRemoved(row);
+    releaseRow(row);
+    if (static_cast<std::size_t>(row) < rows_.size()) {
+        rows_.erase(rows_.begin() + row);
+        shiftCellEnds(row + 1, -1);
+    }
+    --rowCount_;
+    if (Listener *listener = activeListener())
+        listener->rowRemoved(row);
+    if (currentRemoved || current != currentRow_)
+        moveCurrent(currentCol_, current, true);
+}
+
+void CellTable::shiftCellEnds(int row, int step)
+{
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> moved;
+    for (auto entry = cellEnds_.begin(); entry != cellEnds_.end();) {
+        if (entry->first >= row) {
+            moved.emplace_back(entry->first + step, std::move(entry->second));
+            entry = cellEnds_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    for (auto &[at, ends] : moved)
+        cellEnds_[at] = std::move(ends);
+}
+
 void CellTable::selectRow(int row)
 {
     if (row == currentRow_)

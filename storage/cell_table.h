@@ -43,6 +43,11 @@ public:
         virtual void cellsChanged(int firstRow, int lastRow) = 0;
         virtual void currentChanged(int col, int row) = 0;
         virtual void fixedRowsChanged() = 0;
+        // One row put in or taken out at `row`; the rows after it move by one.
+        virtual void rowAboutToBeInserted(int row) = 0;
+        virtual void rowInserted(int row) = 0;
+        virtual void rowAboutToBeRemoved(int row) = 0;
+        virtual void rowRemoved(int row) = 0;
     };
 
     explicit CellTable(int cols = 5, int rows = 5, int fixedRows = 1);
@@ -123,6 +128,18 @@ public:
     // Empties every cell of the row, hidden ones included.
     void clearRow(int row);
 
+    // Puts an empty row in at `row` (0 to rowCount()), below the heading rows; the rows
+    // from there on, hidden ones too, move one down, and the current cell stays on the
+    // row it was on. Out of range throws Error("Grid index out of range").
+    void insertRow(int row);
+    // Takes out row `row`, which is below the heading rows and not the only one there;
+    // the rows after it, hidden ones too, move one up. The current cell stays on its row,
+    // or takes the place of the row taken out (the row before it at the end), running the
+    // select action. Costs one move of the row entries on the shorter side of `row`
+    // (16 bytes each), not a copy of any text. Otherwise throws
+    // Error("Grid index out of range").
+    void removeRow(int row);
+
     // Program selection of a row (the current column stays). Out of range throws
     // Error("Grid index out of range"); the current row again does nothing.
     void selectRow(int row);
@@ -189,6 +206,8 @@ private:
     void placeRow(int row, std::uint32_t block, std::size_t offset, std::size_t size, std::size_t cells,
                   bool lastCellOpen, std::vector<std::uint32_t> ends);
     void releaseRow(int row);
+    // Moves the cell ends of the long rows from `row` on by `step`.
+    void shiftCellEnds(int row, int step);
     RowRef &storedRow(int row);
     std::uint32_t addBlock(ByteBuffer bytes);
     void dropBlockUser(std::uint32_t block);

@@ -60,7 +60,10 @@ bool CellTableModel::setData(const QModelIndex &index, const QVariant &value, in
     const std::string text = toCp1252(value.toString());
     if (text == table_.cell(index.column(), index.row()))
         return true;
-    table_.setCell(index.column(), index.row(), text);
+    if (editHandler_)
+        editHandler_(index.column(), index.row(), text);
+    else
+        table_.setCell(index.column(), index.row(), text);
     return true;
 }
 
@@ -160,6 +163,26 @@ void CellTableModel::fixedRowsChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, table_.colCount() - 1);
     emit headingRowsChanged();
+}
+
+void CellTableModel::rowAboutToBeInserted(int row)
+{
+    beginInsertRows({}, row, row);
+}
+
+void CellTableModel::rowInserted(int)
+{
+    endInsertRows();
+}
+
+void CellTableModel::rowAboutToBeRemoved(int row)
+{
+    beginRemoveRows({}, row, row);
+}
+
+void CellTableModel::rowRemoved(int)
+{
+    endRemoveRows();
 }
 
 } // namespace calend

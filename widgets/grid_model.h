@@ -6,7 +6,9 @@
 
 #include "storage/cell_table.h"
 
+#include <functional>
 #include <QAbstractTableModel>
+#include <string_view>
 
 namespace calend {
 
@@ -19,6 +21,10 @@ public:
     ~CellTableModel() override;
 
     CellTable &table() { return table_; }
+    // Where text typed into a cell goes instead of straight into the table (a page's
+    // undo history); it stores the text through CellTable::setCell.
+    using EditHandler = std::function<void(int col, int row, std::string_view text)>;
+    void setEditHandler(EditHandler handler) { editHandler_ = std::move(handler); }
     // Column names of a grid that has no heading row (for assistive technology).
     void setColumnLabels(const QStringList &labels);
 
@@ -44,6 +50,10 @@ private:
     void cellsChanged(int firstRow, int lastRow) override;
     void currentChanged(int col, int row) override;
     void fixedRowsChanged() override;
+    void rowAboutToBeInserted(int row) override;
+    void rowInserted(int row) override;
+    void rowAboutToBeRemoved(int row) override;
+    void rowRemoved(int row) override;
 
     enum class Pending
     {
@@ -57,6 +67,7 @@ private:
     CellTable &table_;
     QStringList columnLabels_;
     Pending pending_ = Pending::None;
+    EditHandler editHandler_;
 };
 
 } // namespace calend

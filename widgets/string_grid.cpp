@@ -33,6 +33,8 @@ public:
         editor->setFrame(false);
         editor->setMaxLength(INT_MAX);
         QPersistentModelIndex cell(index);
+        if (grid)
+            emit grid->editorOpened(index.column(), index.row());
         connect(editor, &QLineEdit::textEdited, editor, [editor, grid, cell](const QString &typed) {
             QString text = typed;
             if (text.contains(QChar(kSeparatorChar))) {
@@ -110,6 +112,7 @@ StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWid
         followTableCurrent();
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &StringGrid::applyHeadingRows);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &StringGrid::applyHeadingRows);
 
     applyHeadingRows();
     applyColumnWidths();

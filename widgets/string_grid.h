@@ -48,6 +48,8 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 signals:
+    // A cell editor opened: what is typed now is a new edit of the cell.
+    void editorOpened(int col, int row);
     // Typed or pasted text holds characters that Windows-1252 cannot store.
     void unencodableTyped(const QString &characters);
 

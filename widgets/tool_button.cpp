@@ -1,6 +1,7 @@
 #include "tool_button.h"
 
 #include <QFrame>
+#include <QStringList>
 #include <QToolButton>
 
 namespace calend {
@@ -29,6 +30,18 @@ void showKeysInHint(QToolButton *button, const QKeySequence &keys)
 {
     button->setToolTip(button->accessibleName() + QStringLiteral(" (") +
                        keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+}
+
+void describeKeys(QToolButton *button, const QList<QKeySequence> &keys, const QString &where)
+{
+    QStringList names;
+    for (const QKeySequence &key : keys)
+        names << key.toString(QKeySequence::NativeText);
+    QString description = (keys.size() > 1 ? QStringLiteral("Teclas: ") : QStringLiteral("Tecla: ")) +
+                          names.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        description += QLatin1Char(' ') + where;
+    button->setAccessibleDescription(description);
 }
 
 QFrame *makeButtonBar(QWidget *parent, const char *name, int height)

@@ -23,6 +23,10 @@ QKeySequence saveKeys();
 // the accessible name stays the hint alone.
 void showKeysInHint(QToolButton *button, const QKeySequence &keys);
 
+// Names the keys that do what the button does in its accessible description
+// ("Teclas: Ctrl+Acima na tabela"); the hint stays as it is.
+void describeKeys(QToolButton *button, const QList<QKeySequence> &keys, const QString &where = {});
+
 // A button bar along the top of a page or window.
 QFrame *makeButtonBar(QWidget *parent, const char *name, int height);
 

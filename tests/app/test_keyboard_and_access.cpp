@@ -1,6 +1,7 @@
 // Working the window from the keyboard and with a screen reader: where the focus
 // goes, the menu's letters, the save and quit keys, the names the accessibility
 // clients read, and double clicks on the launch lists.
+#include "tests/support/user_input.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/string_grid.h"
 
@@ -79,6 +80,43 @@ QStringList labelNames(QObject *object)
     for (const auto &relation : relations)
         names << relation.first->text(QAccessible::Name);
     return names;
+}
+
+// Where the focus goes with `count` presses of Tab (or Shift+Tab), by control name.
+QStringList tabThrough(int count, bool backwards = false)
+{
+    QStringList names;
+    for (int press = 0; press < count; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        names << focusedName();
+    }
+    return names;
+}
+
+// A sites list of three entries, shown, its grid focused and `row` current.
+StringGrid *focusedSites(WindowFixture &f, int row)
+{
+    f.writeData(QStringLiteral("CALENDARIO_SITES.TXT"),
+                tableFile(2, {{QStringLiteral("Título"), QStringLiteral("Sites")},
+                              {QStringLiteral("a"), QStringLiteral("www.a.example")},
+                              {QStringLiteral("b"), QStringLiteral("www.b.example")},
+                              {QStringLiteral("c"), QStringLiteral("www.c.example")}}));
+    TF_CALENDARIO &w = startActive(f);
+    press(w, QStringLiteral("BU_SITE"));
+    auto *grid = ui<StringGrid>(w, "GRID_SITES");
+    grid->setFocus();
+    grid->table().selectCell(0, row);
+    QCoreApplication::processEvents();
+    return grid;
+}
+
+QStringList firstCells(const StringGrid *grid)
+{
+    QStringList cells;
+    for (int row = 1; row < grid->table().rowCount(); ++row)
+        cells << fromCp1252(grid->table().cell(0, row));
+    return cells;
 }
 
 } // namespace
@@ -407,6 +445,211 @@ private slots:
         }
         QTest::mouseDClick(target, button, Qt::NoModifier, at);
         QCOMPARE(f.shell->opened, opens ? QStringList{QStringLiteral("www.a.example")} : QStringList());
+    }
+
+    // page -> its buttons and controls, in the order Tab reaches them
+    void tabGoesThroughThePageInItsShownOrder_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QStringList>("chain");
+        QTest::newRow("sites") << "BU_SITE" << QStringList{"BU_SITE_MAIS",  "BU_SITE_SOBE", "BU_SITE_DESCE",
+                                                           "BU_SITE_SALVA", "BU_SITE_ABRE", "GRID_SITES"};
+        QTest::newRow("exec") << "BU_EXEC"
+                              << QStringList{"BU_EXEC_MAIS",  "BU_EXEC_SOBE", "BU_EXEC_DESCE", "BU_EXEC_PESQ",
+                                             "BU_EXEC_SALVA", "BU_EXEC_ABRE", "GRID_EXEC"};
+        QTest::newRow("annotations") << "BU_ANOTA"
+                                     << QStringList{"BU_ANOTA_MAIS",  "BU_ANOTA_SOBE", "BU_ANOTA_DESCE",
+                                                    "BU_ANOTA_SALVA", "GRID_ANOTA",    "M_ANOTA"};
+        QTest::newRow("notes") << "BU_NOTAS" << QStringList{"BU_NOTAS_SALVA", "E_NOTAS"};
+    }
+    void tabGoesThroughThePageInItsShownOrder()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QStringList, chain);
+        WindowFixture f;
+        TF_CALENDARIO &w = startActive(f);
+        press(w, trigger);
+        ui<QWidget>(w, chain.first().toLatin1().constData())->setFocus();
+        QCOMPARE(tabThrough(static_cast<int>(chain.size()) - 1), chain.mid(1));
+        // And back from the last one.
+        QStringList back = chain;
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(tabThrough(static_cast<int>(chain.size()) - 1, true), back.mid(1));
+        // From the page's last control Tab goes round the window back to its first button.
+        ui<QWidget>(w, chain.last().toLatin1().constData())->setFocus();
+        const QStringList toolbar{"BU_MENOS", "BU_MAIS", "BU_CALEND", "BU_NOTAS",
+                                  "BU_SITE",  "BU_EXEC", "BU_ANOTA",  "BU_SALVA_B"};
+        QCOMPARE(tabThrough(static_cast<int>(toolbar.size()) + 1), toolbar + QStringList{chain.first()});
+    }
+
+    // key on the sites grid, cell editor open -> whether the current entry opens
+    void returnOpensTheRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("editorOpen");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Return") << int(Qt::Key_Return) << false << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << false << true;
+        QTest::newRow("Return in the cell editor") << int(Qt::Key_Return) << true << false;
+    }
+    void returnOpensTheRow()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, editorOpen);
+        QFETCH(bool, opens);
+        WindowFixture f;
+        StringGrid *grid = focusedSites(f, 2);
+        QWidget *target = grid;
+        if (editorOpen) {
+            grid->edit(grid->currentIndex());
+            target = grid->viewport()->findChild<QLineEdit *>();
+            QVERIFY(target && target->hasFocus());
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.shell->opened, opens ? QStringList{QStringLiteral("www.b.example")} : QStringList());
+        if (editorOpen) { // Return closed the editor, and the grid has the focus back
+            QTest::keyClick(grid, Qt::Key(key));
+            QCOMPARE(f.shell->opened, QStringList{QStringLiteral("www.b.example")});
+        }
+    }
+
+    // keys on the sites grid (entry "b" current) -> the entries after them, the current row
+    void gridKeysEditTheRows_data()
+    {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("current");
+        const QKeyCombination up(Qt::ControlModifier, Qt::Key_Up);
+        const QKeyCombination down(Qt::ControlModifier, Qt::Key_Down);
+        const QKeyCombination insert(Qt::Key_Insert);
+        const QKeyCombination remove(Qt::ControlModifier, Qt::Key_Delete);
+        const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+        const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+        const QKeyCombination redoY(Qt::ControlModifier, Qt::Key_Y);
+        QTest::newRow("Ctrl+Up") << QList{up} << QStringList{"b", "a", "c"} << 1;
+        QTest::newRow("Ctrl+Down") << QList{down} << QStringList{"a", "c", "b"} << 3;
+        QTest::newRow("Insert") << QList{insert} << QStringList{"a", "b", "c", ""} << 4;
+        QTest::newRow("Ctrl+Delete") << QList{remove} << QStringList{"a", "c"} << 2;
+        QTest::newRow("Ctrl+Delete, Ctrl+Z") << QList{remove, undo} << QStringList{"a", "b", "c"} << 2;
+        QTest::newRow("Ctrl+Up, Ctrl+Delete, Ctrl+Z twice")
+            << QList{up, remove, undo, undo} << QStringList{"a", "b", "c"} << 2;
+        QTest::newRow("Ctrl+Delete, Ctrl+Z, Ctrl+Shift+Z")
+            << QList{remove, undo, redo} << QStringList{"a", "c"} << 2;
+        QTest::newRow("Insert, Ctrl+Z, Ctrl+Y")
+            << QList{insert, undo, redoY} << QStringList{"a", "b", "c", ""} << 4;
+    }
+    void gridKeysEditTheRows()
+    {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QStringList, entries);
+        QFETCH(int, current);
+        WindowFixture f;
+        StringGrid *grid = focusedSites(f, 2);
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        QCOMPARE(firstCells(grid), entries);
+        QCOMPARE(grid->table().currentRow(), current);
+        QCOMPARE(grid->currentIndex().row(), current);
+        QVERIFY(grid->hasFocus());
+    }
+
+    // Typing into a cell and Ctrl+Z: the cell is as it was, the list unedited.
+    void ctrlZUndoesTyping()
+    {
+        WindowFixture f;
+        StringGrid *grid = focusedSites(f, 2);
+        typeIntoCell(grid, 1, 2, QStringLiteral("typed"));
+        QCOMPARE(grid->table().cell(1, 2), std::string("typed"));
+        QVERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid->table().cell(1, 2), std::string("www.b.example"));
+        QVERIFY(!ui<PageWidget>(*f.window, "TS_SITE")->isEdited());
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(grid->table().cell(1, 2), std::string("typed"));
+    }
+
+    // The grid's context menu holds "Excluir linha", which deletes the current row.
+    void contextMenuDeletesTheRow_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("sites") << "BU_SITE"
+                               << "GRID_SITES";
+        QTest::newRow("exec") << "BU_EXEC"
+                              << "GRID_EXEC";
+        QTest::newRow("annotations") << "BU_ANOTA"
+                                     << "GRID_ANOTA";
+    }
+    void contextMenuDeletesTheRow()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, grid);
+        WindowFixture f;
+        TF_CALENDARIO &w = startActive(f);
+        press(w, trigger);
+        auto *view = ui<StringGrid>(w, grid.toLatin1().constData());
+        CellTable &table = view->table();
+        const int last = table.rowCount(); // a second entry to delete, typed in
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Insert);
+        QCOMPARE(table.rowCount(), last + 1);
+        typeIntoCell(view, 0, last, QStringLiteral("gone"));
+        QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+        const QList<QAction *> actions = view->actions();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.first()->text(), QStringLiteral("Excluir linha"));
+        QCOMPARE(actions.first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        actions.first()->trigger();
+        QCOMPARE(table.rowCount(), last);
+        for (int row = 0; row < table.rowCount(); ++row)
+            QVERIFY(table.cell(0, row) != "gone");
+    }
+
+    // The buttons name their keys for a screen reader; their hints stay as they were.
+    void buttonsNameTheirKeys_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("add") << "BU_SITE"
+                             << "BU_SITE_MAIS"
+                             << "Adiciona mais linhas"
+                             << "Ins";
+        QTest::newRow("up") << "BU_EXEC"
+                            << "BU_EXEC_SOBE"
+                            << "Move para Cima"
+                            << "Ctrl+";
+        QTest::newRow("down") << "BU_ANOTA"
+                              << "BU_ANOTA_DESCE"
+                              << "Move para BVaixo"
+                              << "Ctrl+";
+        QTest::newRow("open") << "BU_SITE"
+                              << "BU_SITE_ABRE"
+                              << "Abre o registro atual"
+                              << "Enter";
+        QTest::newRow("save") << "BU_NOTAS"
+                              << "BU_NOTAS_SALVA"
+                              << "SALVA O REGISTRO ATUAL (Ctrl+S)"
+                              << "Ctrl+S";
+    }
+    void buttonsNameTheirKeys()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, button);
+        QFETCH(QString, hint);
+        QFETCH(QString, key);
+        WindowFixture f;
+        TF_CALENDARIO &w = startActive(f);
+        press(w, trigger);
+        auto *control = ui<QToolButton>(w, button.toLatin1().constData());
+        QCOMPARE(control->toolTip(), hint);
+        QVERIFY2(control->accessibleDescription().contains(key),
+                 qPrintable(control->accessibleDescription()));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(iface && iface->text(QAccessible::Description) == control->accessibleDescription());
     }
 };
 

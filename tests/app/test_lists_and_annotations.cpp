@@ -525,6 +525,25 @@ private slots:
         QCOMPARE(cellText(ui<StringGrid>(w, "GRID_EXEC"), 1, 2), QString());
     }
 
+    // A target picked in the dialog is an edit like any other: Ctrl+Z takes it back.
+    void aBrowsedTargetIsUndone()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        f.writeData(QStringLiteral("CALENDARIO_EXEC.TXT"),
+                    listFile({{QStringLiteral("Clientes"), QStringLiteral("/dados/clientes.dbf")}}));
+        press(ui<QToolButton>(w, "BU_EXEC"));
+        f.dialog->confirm = true;
+        f.dialog->choice = QStringLiteral("/outra/pasta/novo.csv");
+        ui<QToolButton>(w, "BU_EXEC_PESQ")->click();
+        auto *grid = ui<StringGrid>(w, "GRID_EXEC");
+        QCOMPARE(cellText(grid, 1, 1), QStringLiteral("/outra/pasta/novo.csv"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cellText(grid, 1, 1), QStringLiteral("/dados/clientes.dbf"));
+        QVERIFY(!ui<PageWidget>(w, "TS_EXEC")->isEdited());
+    }
+
     // ---- Annotations ------------------------------------------------------
 
     void memoTextReachesTheCellAtOnce_data()

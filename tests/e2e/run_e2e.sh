@@ -724,6 +724,47 @@ prompt_on_close() {
     expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored typed'
 }
 
+# 15. One whole session on the exec list by the keyboard alone: Insert adds a row,
+# typing fills it, Ctrl+Up moves it, Ctrl+S saves, Return opens it; Shift+Tab reaches
+# the open button, and space presses it; Ctrl+Delete and Ctrl+Z leave the list as saved,
+# so closing asks nothing.
+list_session_by_keyboard() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6EXEC\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    printf '2\r\n2\r\nT\xedtulo\xa6Sites\xa6\r\nantes\xa6/bin/true\xa6\r\n' >"$data/CALENDARIO_EXEC.TXT"
+    local mark="$scen_dir/mark.sh" opened="$scen_dir/opened"
+    printf '#!/bin/sh\necho opened >>"%s"\n' "$opened" >"$mark"
+    chmod +x "$mark"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    sleep 0.3
+    # The focus is in the grid, on the first entry.
+    xdotool key Insert
+    xdotool type --delay 20 'Marca'
+    xdotool key Tab
+    xdotool type --delay 20 "$mark"
+    xdotool key Return
+    xdotool key ctrl+Up
+    xdotool key ctrl+s
+    local want='2\r\n3\r\nT\xedtulo\xa6Sites\xa6\r\nMarca\xa6%s\xa6\r\nantes\xa6/bin/true\xa6\r\n'
+    if ! poll 10 file_has "$data/CALENDARIO_EXEC.TXT" 'Marca'; then
+        fail "Ctrl+S did not save the list"
+    else
+        expect_file "$data/CALENDARIO_EXEC.TXT" "$want" "$mark"
+    fi
+    xdotool key Return
+    poll 10 test -f "$opened" || fail "Return on the moved row did not open it"
+    xdotool key shift+Tab space
+    opened_twice() { [ "$(grep -c opened "$opened" 2>/dev/null)" = 2 ]; }
+    poll 10 opened_twice || fail "Shift+Tab and space did not reach and press the open button"
+    xdotool key Tab ctrl+Delete ctrl+z
+    close_program || return
+    expect_file "$data/CALENDARIO_EXEC.TXT" "$want" "$mark"
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -769,6 +810,7 @@ run_scenario second_start_shows_the_first "a second start on the same folder sho
 run_scenario copies_side_by_side "copies with different data folders run side by side"
 run_scenario close_refused_twice "a second refused close offers to close without the settings"
 run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves them"
+run_scenario list_session_by_keyboard "a whole exec list session by the keyboard alone"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -8,7 +8,9 @@
 #include "pages/system_page.h"
 #include "storage/data_folder.h"
 #include "storage/errors.h"
+#include "storage/table_file.h"
 #include "widgets/cp1252.h"
+#include "widgets/string_grid.h"
 
 #include <memory>
 #include <QCheckBox>
@@ -65,6 +67,57 @@ public:
     QString answer;
     std::vector<std::unique_ptr<QWidget>> owned;
 };
+
+// A list or the annotations, loaded from a file of the entries "a" to "c" (the list's
+// first "c" when `entries` is 1), with what their buttons and keys do.
+struct RowPage
+{
+    PageWidget *page;
+    StringGrid *grid;
+    std::function<void()> add, up, down, remove, undo, redo;
+    std::function<int()> current;
+
+    std::string contents() const { return formatTable(grid->table()); }
+};
+
+template <typename Page> RowPage rowPage(Page &page, const char *grid)
+{
+    return {&page,
+            page.template findChild<StringGrid *>(QLatin1String(grid)),
+            [&page] { page.addRow(); },
+            [&page] { page.moveUp(); },
+            [&page] { page.moveDown(); },
+            [&page] { page.deleteRow(); },
+            [&page] { page.undo(); },
+            [&page] { page.redo(); },
+            [&page] {
+                return static_cast<int>(page.currentRow());
+            }};
+}
+
+RowPage loadedRowPage(PageFixture &f, const QString &kind, int entries)
+{
+    QByteArray rows;
+    const QList<QByteArray> texts{"a", "b", "c"};
+    for (const QByteArray &text : texts.mid(0, entries))
+        rows += text + S + "www." + text + S + "\r\n";
+    const bool sites = kind == QStringLiteral("sites");
+    const int count = entries + (sites ? 1 : 0);
+    // The headings the list writes itself, so the file is what the list shows.
+    const QByteArray heading = sites ? QByteArray("T\xEDtulo" + S + "Sites" + S + "\r\n") : QByteArray();
+    f.write(sites ? DataFile::Sites : DataFile::Annotations,
+            "2\r\n" + QByteArray::number(count) + "\r\n" + heading + rows);
+    RowPage page;
+    if (sites) {
+        auto &list = f.adopt(new LinkListPage(LinkListPage::Kind::Sites, f.folder, nullptr));
+        list.finishCreation();
+        page = rowPage(list, "GRID_SITES");
+    } else {
+        page = rowPage(f.adopt(new AnnotationsPage(f.folder)), "GRID_ANOTA");
+    }
+    page.page->showAction();
+    return page;
+}
 
 } // namespace
 
@@ -215,6 +268,147 @@ private slots:
         // The start entry is written before the settings, whatever becomes of them.
         QVERIFY(QFile::exists(config.path() + QStringLiteral("/autostart/P_CALENDARIO.desktop")));
         qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Each edit of a list or the annotations goes back to what was loaded with one
+    // undo, which counts as no edit, and comes again with one redo.
+    void anEditUndoneIsNoEdit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("edit");
+        for (const QString &kind : {QStringLiteral("sites"), QStringLiteral("annotations")}) {
+            for (const char *edit : {"type", "add", "delete", "move up", "move down"})
+                QTest::addRow("%s, %s", qPrintable(kind), edit) << kind << 3 << QString::fromLatin1(edit);
+            QTest::addRow("%s, delete the only entry", qPrintable(kind)) << kind << 1 << "delete";
+        }
+        QTest::newRow("annotations, type into the text") << "annotations" << 3 << "memo";
+    }
+    void anEditUndoneIsNoEdit()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, entries);
+        QFETCH(QString, edit);
+        PageFixture f;
+        RowPage p = loadedRowPage(f, kind, entries);
+        const int row = p.grid->table().rowCount() - 2 + (entries == 1 ? 1 : 0);
+        p.grid->table().selectCell(0, row);
+        const std::string loaded = p.contents();
+        QVERIFY(!p.page->isEdited());
+
+        if (edit == QStringLiteral("type")) {
+            const QModelIndex cell = p.grid->model()->index(row, 1);
+            for (const QString &typed : {QStringLiteral("x"), QStringLiteral("xy")})
+                p.grid->model()->setData(cell, typed, Qt::EditRole); // each keystroke reaches the cell
+        } else if (edit == QStringLiteral("memo")) {
+            p.page->findChild<QPlainTextEdit *>(QStringLiteral("M_ANOTA"))
+                ->setPlainText(QStringLiteral("new"));
+        } else if (edit == QStringLiteral("add")) {
+            p.add();
+        } else if (edit == QStringLiteral("delete")) {
+            p.remove();
+        } else if (edit == QStringLiteral("move up")) {
+            p.up();
+        } else {
+            p.down();
+        }
+        const std::string edited = p.contents();
+        QVERIFY(edited != loaded);
+        QVERIFY(p.page->isEdited());
+
+        p.undo();
+        QCOMPARE(p.contents(), loaded);
+        QVERIFY(!p.page->isEdited());
+        QCOMPARE(p.current(), row); // back where the edit was made
+
+        p.redo();
+        QCOMPARE(p.contents(), edited);
+        QVERIFY(p.page->isEdited());
+    }
+
+    // A delete takes the current row out; the one that took its place becomes current.
+    // The heading row and the list's only entry stay: the entry is emptied instead.
+    void deleteTakesTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left"); // the first cells below the heading
+        QTest::addColumn<int>("current");
+        QTest::newRow("sites, first entry") << "sites" << 3 << 1 << QStringList{"b", "c"} << 1;
+        QTest::newRow("sites, last entry") << "sites" << 3 << 3 << QStringList{"a", "b"} << 2;
+        QTest::newRow("sites, only entry") << "sites" << 1 << 1 << QStringList{""} << 1;
+        QTest::newRow("sites, heading row") << "sites" << 3 << 0 << QStringList{"a", "b", "c"} << 0;
+        QTest::newRow("annotations, first") << "annotations" << 3 << 0 << QStringList{"b", "c"} << 0;
+        QTest::newRow("annotations, only one") << "annotations" << 1 << 0 << QStringList{""} << 0;
+    }
+    void deleteTakesTheCurrentRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, entries);
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        QFETCH(int, current);
+        PageFixture f;
+        RowPage p = loadedRowPage(f, kind, entries);
+        CellTable &table = p.grid->table();
+        if (row >= table.fixedRows())
+            table.selectRow(row);
+        else if (auto *list = qobject_cast<LinkListPage *>(p.page))
+            list->setCurrentRow(row);
+        p.remove();
+        QStringList shown;
+        for (int entry = table.fixedRows(); entry < table.rowCount(); ++entry)
+            shown << fromCp1252(table.cell(0, entry));
+        QCOMPARE(shown, left);
+        QCOMPARE(p.current(), current);
+        if (table.fixedRows() > 0)
+            QCOMPARE(table.cell(0, 0), std::string("T\xEDtulo"));
+    }
+
+    // Typing into one cell is one step; a save ends the history.
+    void typingIsOneStepAndASaveEndsTheHistory()
+    {
+        PageFixture f;
+        RowPage p = loadedRowPage(f, QStringLiteral("sites"), 3);
+        const std::string loaded = p.contents();
+        p.grid->table().selectCell(1, 2);
+        const QModelIndex cell = p.grid->model()->index(2, 1);
+        for (const QString &typed : {QStringLiteral("h"), QStringLiteral("ht"), QStringLiteral("htt")})
+            p.grid->model()->setData(cell, typed, Qt::EditRole);
+        p.add();
+        p.undo();
+        p.undo();
+        QCOMPARE(p.contents(), loaded);
+
+        p.redo();
+        QVERIFY(p.page->save());
+        const std::string saved = p.contents();
+        p.undo();
+        QCOMPARE(p.contents(), saved);
+        QVERIFY(!p.page->isEdited());
+        p.redo(); // the added row is gone from the history too
+        QCOMPARE(p.contents(), saved);
+    }
+
+    // A cell typed into, left and typed into again is two steps.
+    void anEditorOpenedAgainStartsAStep()
+    {
+        PageFixture f;
+        RowPage p = loadedRowPage(f, QStringLiteral("sites"), 3);
+        p.grid->show();
+        const QModelIndex cell = p.grid->model()->index(1, 1);
+        p.grid->setCurrentIndex(cell);
+        const auto typeOnce = [&](const QString &text) {
+            p.grid->edit(cell);
+            p.grid->model()->setData(cell, text, Qt::EditRole);
+            p.grid->closePersistentEditor(cell);
+            p.grid->setFocus();
+        };
+        typeOnce(QStringLiteral("one"));
+        typeOnce(QStringLiteral("two"));
+        p.undo();
+        QCOMPARE(p.grid->table().cell(1, 1), std::string("one"));
     }
 };
 

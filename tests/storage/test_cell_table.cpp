@@ -41,6 +41,10 @@ public:
     }
     void currentChanged(int col, int row) override { add(QString("current %1,%2").arg(col).arg(row)); }
     void fixedRowsChanged() override { add("fixed"); }
+    void rowAboutToBeInserted(int row) override { add(QString("about to insert %1").arg(row)); }
+    void rowInserted(int row) override { add(QString("inserted %1").arg(row)); }
+    void rowAboutToBeRemoved(int row) override { add(QString("about to remove %1").arg(row)); }
+    void rowRemoved(int row) override { add(QString("removed %1").arg(row)); }
 
 private:
     void add(const QString &event) { log += log.isEmpty() ? event : "; " + event; }
@@ -75,6 +79,10 @@ private slots:
     void longRows();
     void rowTextMayHoldSeparators();
     void copyIsIndependent();
+    void removeRow_data();
+    void removeRow();
+    void insertRow();
+    void removedLongRowKeepsItsNeighbours();
 };
 
 void TestCellTable::newGrid_data()
@@ -519,3 +527,111 @@ void TestCellTable::copyIsIndependent()
 
 QTEST_APPLESS_MAIN(TestCellTable)
 #include "test_cell_table.moc"
+
+void TestCellTable::removeRow_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("rowsLeft"); // first cells of rows 1.. (row 0 is the heading)
+    QTest::addColumn<int>("expectedCurrent");
+    QTest::addColumn<QString>("expectedLog");
+
+    // A 2 x 5 grid with one heading row; entries "a" to "d", and a hidden row "e".
+    QTest::newRow("current row, the next takes its place")
+        << 2 << 2 << QStringList{"a", "c", "d"} << 2
+        << "current 0,3; about to remove 2; removed 2; action 0,2; current 0,2";
+    QTest::newRow("current last row, the one before becomes current")
+        << 4 << 4 << QStringList{"a", "b", "c"} << 3
+        << "current 0,3; about to remove 4; removed 4; action 0,3; current 0,3";
+    QTest::newRow("row above the current one") << 3 << 1 << QStringList{"b", "c", "d"} << 2
+                                               << "about to remove 1; removed 1; action 0,2; current 0,2";
+    QTest::newRow("row below the current one")
+        << 1 << 3 << QStringList{"a", "b", "d"} << 1 << "about to remove 3; removed 3";
+}
+
+void TestCellTable::removeRow()
+{
+    QFETCH(int, current);
+    QFETCH(int, removed);
+    QFETCH(QStringList, rowsLeft);
+    QFETCH(int, expectedCurrent);
+    QFETCH(QString, expectedLog);
+
+    CellTable table(2, 5, 1);
+    const char *texts[] = {"h", "a", "b", "c", "d", "e"};
+    for (int row = 0; row < 6; ++row)
+        table.setCell(0, row, texts[row]);
+    table.setRowCount(5); // "e" is hidden
+    table.selectRow(current);
+    Recorder recorder(table);
+    const std::uint64_t before = table.revision();
+
+    table.removeRow(removed);
+    QCOMPARE(table.rowCount(), 4);
+    QCOMPARE(table.fixedRows(), 1);
+    QCOMPARE(table.cell(0, 0), std::string("h"));
+    QStringList left;
+    for (int row = 1; row < table.rowCount(); ++row)
+        left << QString::fromStdString(std::string(table.cell(0, row)));
+    QCOMPARE(left, rowsLeft);
+    QCOMPARE(table.cell(0, 4), std::string("e")); // the hidden row moved up too
+    QCOMPARE(table.currentRow(), expectedCurrent);
+    QCOMPARE(recorder.log, expectedLog);
+    QVERIFY(table.revision() != before);
+}
+
+void TestCellTable::insertRow()
+{
+    CellTable table(2, 3, 1);
+    table.setCell(0, 1, "a");
+    table.setCell(0, 2, "b");
+    table.selectRow(2);
+    Recorder recorder(table);
+    table.insertRow(1);
+    QCOMPARE(table.rowCount(), 4);
+    QCOMPARE(rowOf(table, 1), (Cells{"", "", "", "", ""}));
+    QCOMPARE(table.cell(0, 2), std::string("a"));
+    QCOMPARE(table.cell(0, 3), std::string("b"));
+    QCOMPARE(table.currentRow(), 3); // the same entry stays current
+    QCOMPARE(recorder.log, QString("about to insert 1; inserted 1; action 0,3; current 0,3"));
+
+    table.insertRow(4); // at the end
+    QCOMPARE(table.rowCount(), 5);
+    QCOMPARE(table.currentRow(), 3);
+
+    for (const int outside : {0, 6}) { // the heading row, past the end
+        try {
+            table.insertRow(outside);
+            QFAIL("inserted outside the entries");
+        } catch (const calend::Error &error) {
+            QCOMPARE(std::string(error.what()), std::string("Grid index out of range"));
+        }
+    }
+}
+
+void TestCellTable::removedLongRowKeepsItsNeighbours()
+{
+    // Long rows keep where their cells end by row number: it moves with the row.
+    const std::string big(200'000, 'x');
+    CellTable table(2, 5, 1);
+    table.setCell(0, 3, big);
+    table.setCell(1, 3, "after");
+    table.setCell(0, 4, "last");
+    table.removeRow(1);
+    QCOMPARE(table.cell(0, 2), big);
+    QCOMPARE(table.cell(1, 2), std::string("after"));
+    QCOMPARE(table.cell(0, 3), std::string("last"));
+    table.insertRow(1);
+    QCOMPARE(table.cell(0, 3), big);
+    QCOMPARE(table.cell(1, 3), std::string("after"));
+
+    // The only entry below the headings is never removed.
+    CellTable one(2, 2, 1);
+    try {
+        one.removeRow(1);
+        QFAIL("removed the only entry");
+    } catch (const calend::Error &error) {
+        QCOMPARE(std::string(error.what()), std::string("Grid index out of range"));
+    }
+    QCOMPARE(one.rowCount(), 2);
+}
