@@ -1,10 +1,14 @@
 #include "month_calendar.h"
 
+#include "holiday_marks.h"
+
 #include <algorithm>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace calend {
 
@@ -377,7 +381,11 @@ void MonthCalendar::paintMonth(QPainter &painter, const Layout &grid, int index)
             continue;
         const QRect cell = grid.cell(index, slot);
         const QRectF inner = QRectF(cell).adjusted(1.5, 1.5, -1.5, -1.5);
-        QColor ink = inMonth ? text : mix(text, base, 0.6);
+        QColor ink = text;
+        if (const std::optional<HolidayMark> mark = holidayMarkOn(day))
+            ink = holidayInk(mark->kind, base);
+        if (!inMonth)
+            ink = mix(ink, base, 0.6);
         if (day == m_date) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(palette().color(QPalette::Highlight));
@@ -448,6 +456,33 @@ void MonthCalendar::paintFooter(QPainter &painter, const Layout &grid) const
     painter.setPen(text);
     painter.drawText(QRect(left + ring + grid.pad, footer.top() + 1, textWidth + 1, footer.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, todayText());
+}
+
+bool MonthCalendar::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        showDayToolTip(static_cast<const QHelpEvent &>(*event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QString MonthCalendar::dayToolTip(const QPoint &pos) const
+{
+    const std::optional<HolidayMark> mark = holidayMarkOn(dayAt(layout(), pos));
+    return mark ? holidayText(*mark) : QString();
+}
+
+// A holiday's name shows while the pointer stays on its day; any other spot has no tooltip.
+void MonthCalendar::showDayToolTip(const QHelpEvent &event)
+{
+    const QString text = dayToolTip(event.pos());
+    QRect cell;
+    dayAt(layout(), event.pos(), &cell);
+    if (!text.isEmpty())
+        QToolTip::showText(event.globalPos(), text, this, cell);
+    else
+        QToolTip::hideText();
 }
 
 void MonthCalendar::resizeEvent(QResizeEvent *event)
@@ -578,7 +613,9 @@ void MonthCalendar::updateAccessibleTexts()
     const QString name = todayText();
     if (accessibleName() != name)
         setAccessibleName(name);
-    const QString description = locale().toString(m_date, QLocale::LongFormat);
+    QString description = locale().toString(m_date, QLocale::LongFormat);
+    if (const std::optional<HolidayMark> mark = holidayMarkOn(m_date))
+        description += QStringLiteral(": ") + holidayText(*mark);
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
 }

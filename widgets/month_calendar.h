@@ -1,5 +1,6 @@
 // The calendar page's month calendar: as many whole months as fit, today circled and
-// named below them, one picked day. Drawn by hand so the layout follows the font size.
+// named below them, one picked day, national holidays and optional days in colours of
+// their own with their names as tooltips. Drawn by hand so the layout follows the font size.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,8 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+
+class QHelpEvent;
 
 namespace calend {
 
@@ -38,6 +41,8 @@ public:
     // Null when the day's month is not shown.
     QRect dayRect(const QDate &day) const;
     Qt::DayOfWeek firstDayShown() const;
+    // The tooltip at `pos`: the name of the holiday or optional day there, else empty.
+    QString dayToolTip(const QPoint &pos) const;
     // The arrow that scrolls by step months: -1 left of the first title, +1 right of the last.
     QRect scrollArrowRect(int step) const;
 
@@ -49,6 +54,7 @@ signals:
     void dateChanged(QDate date);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -65,8 +71,10 @@ private:
     void paintMonth(QPainter &painter, const Layout &grid, int index) const;
     void paintArrows(QPainter &painter, const Layout &grid) const;
     void paintFooter(QPainter &painter, const Layout &grid) const;
+    void showDayToolTip(const QHelpEvent &event);
     void pick(const QDate &date);
-    // Screen readers hear today's date as the name and the picked day as the description.
+    // Screen readers hear today's date as the name and the picked day (with its holiday,
+    // if any) as the description.
     void updateAccessibleTexts();
     void scrollMonths(int months);
 

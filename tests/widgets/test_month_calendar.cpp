@@ -1,9 +1,12 @@
+#include "widgets/design_colours.h"
 #include "widgets/month_calendar.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using calend::MonthCalendar;
 
@@ -35,6 +38,51 @@ QList<QDate> shownDays(const MonthCalendar &calendar)
     for (QDate day = first; day < end; day = day.addDays(1))
         days.append(day);
     return days;
+}
+
+// The colour a day's number is drawn in: of the cell's pixels, the one that stands
+// out most from the background (the core of a stroke, free of antialiasing).
+QColor inkIn(const QImage &image, const QRect &cell, const QColor &background)
+{
+    QColor ink = background;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (calend::contrastRatio(pixel, background) > calend::contrastRatio(ink, background))
+                ink = pixel;
+        }
+    }
+    return ink;
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// A dark theme as desktops set it; the calendar paints on Base in Text.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    return dark;
+}
+
+QPalette lightPalette()
+{
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    light.setColor(QPalette::HighlightedText, Qt::white);
+    return light;
 }
 
 // A calendar with a clock that the test moves by hand.
@@ -77,6 +125,13 @@ private slots:
     void arrowsScrollByOneMonth();
     void shownMonthsStayWhilePickedDayIsShown();
     void screenReadersHearTodayAndThePickedDay();
+    void holidaysHaveReadableColoursOfTheirOwn_data();
+    void holidaysHaveReadableColoursOfTheirOwn();
+    void dayToolTipNamesTheHoliday_data();
+    void dayToolTipNamesTheHoliday();
+    void toolTipShowsOnAHolidayOnly();
+    void pickedHolidayIsNamedToScreenReaders_data();
+    void pickedHolidayIsNamedToScreenReaders();
 };
 
 void TestMonthCalendar::largerAreaShowsMoreMonths_data()
@@ -333,6 +388,120 @@ void TestMonthCalendar::screenReadersHearTodayAndThePickedDay()
     f.now = kToday.addDays(1);
     f.calendar.refreshToday();
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Hoje: 16/12/2026"));
+}
+
+void TestMonthCalendar::holidaysHaveReadableColoursOfTheirOwn_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QDate>("holiday");
+    QTest::addColumn<QDate>("optionalDay");
+    QTest::addColumn<QDate>("ordinaryDay");
+    // Good Friday and Tiradentes are holidays; Corpus Christi and Carnival optional days.
+    QTest::newRow("light, Good Friday")
+        << lightPalette() << QDate(2026, 4, 3) << QDate(2026, 6, 4) << QDate(2026, 4, 2);
+    QTest::newRow("dark, Good Friday")
+        << darkPalette() << QDate(2026, 4, 3) << QDate(2026, 6, 4) << QDate(2026, 4, 2);
+    QTest::newRow("light, Tiradentes")
+        << lightPalette() << QDate(2025, 4, 21) << QDate(2025, 3, 4) << QDate(2025, 4, 22);
+    QTest::newRow("dark, Tiradentes")
+        << darkPalette() << QDate(2025, 4, 21) << QDate(2025, 3, 4) << QDate(2025, 4, 22);
+}
+
+// Each kind of day is drawn in a colour apart from ordinary days and from the other
+// kind, and the number reads on the calendar's background at body-text contrast.
+void TestMonthCalendar::holidaysHaveReadableColoursOfTheirOwn()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QDate, holiday);
+    QFETCH(QDate, optionalDay);
+    QFETCH(QDate, ordinaryDay);
+    Fixture f(QSize(400, 420));
+    f.calendar.setPalette(palette);
+    f.calendar.setFontSize(20);
+    const QColor background = palette.color(QPalette::Base);
+
+    // The picked day sits elsewhere in each month so its highlight covers none of them.
+    const auto renderedInk = [&](const QDate &day) {
+        f.calendar.setDate(QDate(day.year(), day.month(), day.day() < 15 ? 27 : 8));
+        const QRect cell = f.calendar.dayRect(day);
+        return cell.isNull() ? background : inkIn(f.calendar.grab().toImage(), cell, background);
+    };
+    const QColor holidayInk = renderedInk(holiday);
+    const QColor optionalInk = renderedInk(optionalDay);
+    const QColor ordinaryInk = renderedInk(ordinaryDay);
+
+    for (const QColor &ink : {holidayInk, optionalInk, ordinaryInk}) {
+        const double ratio = calend::contrastRatio(ink, background);
+        QVERIFY2(ratio >= calend::kReadableContrast,
+                 qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), background.name()).arg(ratio)));
+    }
+    QVERIFY2(colourDistance(holidayInk, ordinaryInk) > 90, qPrintable(holidayInk.name()));
+    QVERIFY2(colourDistance(optionalInk, ordinaryInk) > 90, qPrintable(optionalInk.name()));
+    QVERIFY2(colourDistance(holidayInk, optionalInk) > 90,
+             qPrintable(holidayInk.name() + QLatin1Char(' ') + optionalInk.name()));
+}
+
+void TestMonthCalendar::dayToolTipNamesTheHoliday_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("Christmas") << QDate(2026, 12, 25) << QStringLiteral("Natal");
+    QTest::newRow("Black Consciousness Day")
+        << QDate(2026, 11, 20) << QStringLiteral("Dia Nacional de Zumbi e da Consci\u00eancia Negra");
+    QTest::newRow("Carnival") << QDate(2026, 2, 17)
+                              << QStringLiteral("Ter\u00e7a-feira de Carnaval (ponto facultativo)");
+    QTest::newRow("Christmas Eve") << QDate(2026, 12, 24) << QString();
+    QTest::newRow("today, no holiday") << kToday << QString();
+}
+
+void TestMonthCalendar::dayToolTipNamesTheHoliday()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, toolTip);
+    Fixture f(QSize(230, 250), day);
+    QCOMPARE(f.calendar.dayToolTip(f.calendar.dayRect(day).center()), toolTip);
+}
+
+// The help event on a holiday shows its name; on an ordinary day, no tooltip at all.
+void TestMonthCalendar::toolTipShowsOnAHolidayOnly()
+{
+    Fixture f(QSize(230, 250));
+    f.calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.calendar));
+    const auto hover = [&](const QDate &day) {
+        const QPoint pos = f.calendar.dayRect(day).center();
+        QHelpEvent event(QEvent::ToolTip, pos, f.calendar.mapToGlobal(pos));
+        QApplication::sendEvent(&f.calendar, &event);
+    };
+
+    hover(QDate(2026, 12, 24));
+    QVERIFY(!QToolTip::isVisible());
+    hover(QDate(2026, 12, 25));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Natal"));
+}
+
+void TestMonthCalendar::pickedHolidayIsNamedToScreenReaders_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("Christmas") << QDate(2026, 12, 25) << QStringLiteral(": Natal");
+    QTest::newRow("Corpus Christi") << QDate(2026, 6, 4)
+                                    << QStringLiteral(": Corpus Christi (ponto facultativo)");
+    QTest::newRow("ordinary day") << QDate(2026, 12, 24) << QString();
+}
+
+// The description is the picked day in the long format, then the holiday's name.
+void TestMonthCalendar::pickedHolidayIsNamedToScreenReaders()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, suffix);
+    Fixture f(QSize(230, 250), day.addDays(-1));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
+    QVERIFY(iface);
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    QCOMPARE(iface->text(QAccessible::Description), locale.toString(day, QLocale::LongFormat) + suffix);
 }
 
 QTEST_MAIN(TestMonthCalendar)
