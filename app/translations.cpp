@@ -33,7 +33,9 @@ public:
 void useBrazilianPortuguese(QCoreApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    installQtTranslations(app);
+    // A packaged copy (the Windows zip) carries the catalogue beside the executable.
+    if (!installQtTranslations(app))
+        installQtTranslations(app, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
 }
 
 bool installQtTranslations(QCoreApplication &app)
