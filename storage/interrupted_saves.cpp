@@ -4,9 +4,9 @@
 #include "file_stamp.h"
 #include "safe_file.h"
 #include "temporary_files.h"
+#include "user_state.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 namespace calend {
@@ -16,13 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kIntentSuffix = ".new";
-
-std::string hex(std::uint64_t value)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string nameOf(const fs::path &entry)
 {
@@ -151,24 +144,20 @@ fs::path privateCopyFolder(const fs::path &folder)
     (void)folder;
     return {};
 #else
-    fs::path state;
-    if (const char *set = std::getenv("XDG_STATE_HOME"); set && fs::path(set).is_absolute())
-        state = set;
-    else if (const char *home = std::getenv("HOME"); home && fs::path(home).is_absolute())
-        state = fs::path(home) / ".local" / "state";
-    else
+    const fs::path state = userStateFolder();
+    if (state.empty())
         return {};
     std::error_code failed;
     fs::path canonical = fs::weakly_canonical(folder, failed);
     if (failed)
         canonical = folder;
-    return state / "calendario" / ("saves-" + hex(contentHash(canonical.native())));
+    return state / "calendario" / ("saves-" + hexKey(contentHash(canonical.native())));
 #endif
 }
 
 std::string intentText(const SaveIntent &intent)
 {
-    return std::to_string(intent.size) + ' ' + hex(intent.contentHash) + '\n';
+    return std::to_string(intent.size) + ' ' + hexKey(intent.contentHash) + '\n';
 }
 
 std::optional<SaveIntent> parseIntent(std::string_view text)

@@ -2,11 +2,10 @@
 
 #include "file_stamp.h"
 #include "safe_file.h"
+#include "user_state.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 namespace calend {
@@ -20,28 +19,11 @@ std::filesystem::path fromUtf8(std::string_view text)
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
+// Where the environment names no state folder, the copies still go somewhere.
 std::filesystem::path stateHome()
 {
-#ifdef _WIN32
-    if (const char *local = std::getenv("LOCALAPPDATA"); local && *local)
-        return std::filesystem::path(local);
-#else
-    // Only an absolute path counts, as the XDG rules say.
-    if (const char *state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-        return std::filesystem::path(state);
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "state";
-#endif
-    return std::filesystem::temp_directory_path();
-}
-
-// One folder per data folder: two copies of the program beside two executables
-// never offer each other's text.
-std::string keyOf(const std::string &dataFolderUtf8)
-{
-    char hex[17] = {};
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(contentHash(dataFolderUtf8)));
-    return hex;
+    std::filesystem::path state = userStateFolder();
+    return state.empty() ? std::filesystem::temp_directory_path() : state;
 }
 
 std::int64_t secondsOf(std::filesystem::file_time_type time)
@@ -53,7 +35,9 @@ std::int64_t secondsOf(std::filesystem::file_time_type time)
 } // namespace
 
 RecoveryStore::RecoveryStore(const std::string &dataFolderUtf8)
-    : folder_(stateHome() / "calendario" / "recovery" / keyOf(dataFolderUtf8))
+    : folder_(stateHome() / "calendario" / "recovery" /
+              // One folder per data folder: copies beside two executables never meet.
+              hexKey(contentHash(dataFolderUtf8)))
 {}
 
 std::filesystem::path RecoveryStore::fileOf(const std::string &page) const
