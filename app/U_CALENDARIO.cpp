@@ -2,13 +2,13 @@
 
 #include "data_folder_watch.h"
 #include "outer_geometry.h"
+#include "unsaved_text_keeper.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
 #include "pages/link_list_page.h"
 #include "pages/notes_page.h"
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
-#include "storage/recovery_store.h"
 #include "system/shell_open.h"
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
@@ -63,6 +63,11 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
 
     guard([this] { FormCreate(); });
     followDataFolder();
+    unsavedCopies_ = new UnsavedTextKeeper(settings_.folder().text(), env_.unsavedCopyAfter, this);
+    connect(unsavedCopies_, &UnsavedTextKeeper::failed, this, [this](const QString &message) {
+        StatusBar1->showMessage(
+            QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado: %1").arg(message));
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!commitSession(manager.allowsInteraction()))
             manager.cancel();
@@ -393,25 +398,32 @@ void TF_CALENDARIO::closeForSessionEnd()
 // is going away.
 void TF_CALENDARIO::saveEditsUnattended()
 {
-    const RecoveryStore recovery(settings_.folder().text());
     for (PageWidget *page : editedPages()) {
         bool saved = false;
         (void)failureOf([page, &saved] { saved = page->saveUnattended(); });
-        if (!saved) {
-            (void)failureOf([&recovery, page] {
-                recovery.keep(page->objectName().toStdString(), page->unsavedText().toStdString());
-            });
-        }
+        if (!saved)
+            unsavedCopies_->keepNow(page);
     }
+    unsavedCopies_->finish();
 }
 
-// Text a session's end could not save is offered back, page by page: "Recuperar"
-// shows the page and puts the text in as an unsaved edit; "Descartar" drops the copy.
-// The data files are touched by neither.
+// Copies of unsaved text exist only while a page holds edits: a run that ends
+// normally settles every edit first, so what is found at the start was left by a
+// crash, a kill, a power cut or a session's end. Each is offered back, page by page:
+// "Recuperar" shows the page and puts the text in as an unsaved edit; "Descartar"
+// drops the copy. The data files are touched by neither.
 void TF_CALENDARIO::offerRecoveredText()
 {
-    const RecoveryStore recovery(settings_.folder().text());
-    for (const RecoveryStore::Copy &copy : recovery.copies()) {
+    const RecoveryStore &recovery = unsavedCopies_->store();
+    std::vector<RecoveryStore::Copy> copies = recovery.copies();
+    // Out of the way of the copies this run keeps: one not offered now waits for the next start.
+    for (RecoveryStore::Copy &copy : copies)
+        recovery.setAside(copy);
+    copies = recovery.copies();
+    for (PageWidget *page : pages_)
+        unsavedCopies_->follow(page);
+
+    for (const RecoveryStore::Copy &copy : copies) {
         const auto page = std::find_if(pages_.begin(), pages_.end(), [&copy](const PageWidget *candidate) {
             return candidate->objectName() == QString::fromStdString(copy.page);
         });
@@ -421,8 +433,7 @@ void TF_CALENDARIO::offerRecoveredText()
             QDateTime::fromSecsSinceEpoch(copy.savedAt).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
         const int choice =
             env_.ask ? env_.ask(this,
-                                QStringLiteral("%1: há um texto que não foi gravado quando a sessão "
-                                               "terminou (%2).\nRecuperar esse texto?")
+                                QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
                                     .arg((*page)->title(), when),
                                 {QStringLiteral("Recuperar"), QStringLiteral("Descartar")}, 0)
                      : 0;
@@ -430,9 +441,16 @@ void TF_CALENDARIO::offerRecoveredText()
             showPage(static_cast<calend::Page>(page - pages_.begin()));
             if (visiblePage() != *page)
                 return; // the user stayed on an edited page: the rest waits for the next start
-            guard([page, &copy] { (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8)); });
+            if (const auto failure =
+                    failureOf([page, &copy] { (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8)); })) {
+                showError(*failure);
+                continue; // kept for the next start
+            }
+            // On disk as this run's copy before the old one goes.
+            unsavedCopies_->keepNow(*page);
+            unsavedCopies_->finish();
         }
-        recovery.drop(copy.page);
+        recovery.drop(copy);
     }
 }
 

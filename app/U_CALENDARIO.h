@@ -28,6 +28,7 @@ class OuterGeometry;
 class PageControl;
 class PageWidget;
 class ParametersPage;
+class UnsavedTextKeeper;
 
 class TF_CALENDARIO : public QMainWindow, private WindowTarget
 {
@@ -148,6 +149,7 @@ private:
     Environment env_;
     SettingsStore settings_;
     OuterGeometry *geometry_;
+    UnsavedTextKeeper *unsavedCopies_ = nullptr;
 
     QFrame *Panel5 = nullptr;
     QToolButton *BU_MENOS = nullptr;

@@ -3,6 +3,7 @@
 // real date.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <QDate>
@@ -30,6 +31,8 @@ struct Environment
     std::shared_ptr<ShellOpener> shell;
     std::shared_ptr<FileOpenDialog> fileDialog;
     std::function<QDate()> today;
+    // How long typing pauses before a page's unsaved text is copied aside.
+    std::chrono::milliseconds unsavedCopyAfter{2000};
 
     // The real desktop: the executable's folder, the error box, the desktop's
     // handlers, the Qt file dialog and the system clock.

@@ -66,6 +66,7 @@ public:
     std::filesystem::path sitesFile() const { return folder() / "CALEND" / "CALENDARIO_SITES.TXT"; }
     void writeSites(int rows) const { std::ofstream(sitesFile(), std::ios::binary) << sitesFileBytes(rows); }
 
+    TF_CALENDARIO &window() { return *window_; }
     LinkListPage &page() { return *page_; }
     StringGrid &grid() { return *grid_; }
 

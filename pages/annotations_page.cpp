@@ -73,7 +73,12 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     M_ANOTA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab leaves the text, as it leaves the notes: the keyboard is never caught in it.
     M_ANOTA->setTabChangesFocus(true);
-    connect(M_ANOTA, &QPlainTextEdit::textChanged, this, [this] { guard([this] { M_ANOTAChange(); }); });
+    connect(M_ANOTA, &QPlainTextEdit::textChanged, this, [this] {
+        guard([this] { M_ANOTAChange(); });
+        // Characters the table cannot hold change the memo and not the table.
+        emit contentsTouched();
+    });
+    followEditsOf(GRID_ANOTA->cellModel());
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -138,10 +143,14 @@ QString AnnotationsPage::title() const
 }
 
 // "<row>\n<length of the table text>\n<table text><memo text>"
-QString AnnotationsPage::unsavedText() const
+std::function<PageWidget::Unsaved()> AnnotationsPage::takeUnsaved() const
 {
-    const QString table = fromCp1252(formatTable(GRID_ANOTA->table()));
-    return QStringLiteral("%1\n%2\n").arg(LINHA_ANOTA).arg(table.size()) + table + memoText(*M_ANOTA);
+    return [table = detachedCopy(GRID_ANOTA->table()), memo = memoText(*M_ANOTA), row = LINHA_ANOTA] {
+        std::string stored = formatTable(*table);
+        std::string utf8 = std::to_string(row) + "\n" + std::to_string(stored.size()) + "\n" +
+                           fromCp1252(stored).toStdString() + memo.toStdString();
+        return Unsaved{std::move(stored), std::move(utf8)};
+    };
 }
 
 void AnnotationsPage::restoreUnsavedText(const QString &text)

@@ -36,7 +36,6 @@ public:
     QString title() const override;
     // The table in its file's form, then the current annotation as the memo shows
     // it (the only text that can hold characters the file cannot).
-    QString unsavedText() const override;
     void restoreUnsavedText(const QString &text) override;
     void setTextFont(int points, const QString &family) override;
 
@@ -54,6 +53,7 @@ public:
 
 protected:
     std::string contentsToStore() const override;
+    std::function<Unsaved()> takeUnsaved() const override;
     std::uint64_t contentsRevision() const override;
     std::string freshContents() const override;
 

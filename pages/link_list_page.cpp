@@ -156,6 +156,7 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     GRID->cellModel()->setEditHandler(
         [this](int col, int row, std::string_view text) { history_->editCell(col, row, text); });
     connect(GRID, &StringGrid::editorOpened, this, [this] { history_->seal(); });
+    followEditsOf(GRID->cellModel());
     const auto guarded = [this](void (LinkListPage::*action)()) {
         return [this, action] {
             guard([this, action] { (this->*action)(); });
@@ -232,9 +233,13 @@ QString LinkListPage::title() const
                                                            : QStringLiteral("Executar");
 }
 
-QString LinkListPage::unsavedText() const
+std::function<PageWidget::Unsaved()> LinkListPage::takeUnsaved() const
 {
-    return fromCp1252(formatTable(GRID->table()));
+    return [table = detachedCopy(GRID->table())] {
+        std::string stored = formatTable(*table);
+        std::string utf8 = fromCp1252(stored).toStdString();
+        return Unsaved{std::move(stored), std::move(utf8)};
+    };
 }
 
 void LinkListPage::restoreUnsavedText(const QString &text)

@@ -45,7 +45,6 @@ public:
     void followFileOnDisk() override;
     QString title() const override;
     // The list in its file's form (its cells hold only what the file can).
-    QString unsavedText() const override;
     void restoreUnsavedText(const QString &text) override;
     void setTextFont(int points, const QString &family) override;
     // Column widths 180 and 900 and the first entry as current row.
@@ -71,6 +70,7 @@ public:
 
 protected:
     std::string contentsToStore() const override;
+    std::function<Unsaved()> takeUnsaved() const override;
     std::uint64_t contentsRevision() const override;
     std::string freshContents() const override;
 

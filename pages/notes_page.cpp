@@ -44,7 +44,10 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     layout->addWidget(E_NOTAS, 1);
 
     onClick(BU_NOTAS_SALVA, [this] { save(); });
-    connect(E_NOTAS, &QPlainTextEdit::textChanged, this, [this] { ++textRevision_; });
+    connect(E_NOTAS, &QPlainTextEdit::textChanged, this, [this] {
+        ++textRevision_;
+        emit contentsTouched();
+    });
     markClean();
 }
 
@@ -82,9 +85,9 @@ QString NotesPage::title() const
     return QStringLiteral("Notas");
 }
 
-QString NotesPage::unsavedText() const
+std::function<PageWidget::Unsaved()> NotesPage::takeUnsaved() const
 {
-    return memoText(*E_NOTAS);
+    return [text = memoText(*E_NOTAS)] { return Unsaved{toCp1252(text), text.toStdString()}; };
 }
 
 void NotesPage::restoreUnsavedText(const QString &text)

@@ -28,13 +28,13 @@ public:
     void discardEdits() override;
     void followFileOnDisk() override;
     QString title() const override;
-    QString unsavedText() const override;
     void restoreUnsavedText(const QString &text) override;
 
     void setTextFont(int points, const QString &family) override;
 
 protected:
     std::string contentsToStore() const override;
+    std::function<Unsaved()> takeUnsaved() const override;
     std::uint64_t contentsRevision() const override;
 
 private:

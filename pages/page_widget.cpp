@@ -6,6 +6,7 @@
 #include "widgets/cp1252.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 
 namespace calend {
 
@@ -50,6 +51,37 @@ void PageWidget::markClean(std::optional<std::uint64_t> storedHash)
 {
     storedHash_ = storedHash ? *storedHash : contentHash(contentsToStore());
     storedRevision_ = contentsRevision();
+    emit editsSettled();
+}
+
+QString PageWidget::unsavedText() const
+{
+    return QString::fromStdString(takeUnsaved()().utf8);
+}
+
+PageWidget::UnsavedCopy PageWidget::unsavedCopy() const
+{
+    if (storedRevision_ == contentsRevision())
+        return [] { return std::nullopt; };
+    return [take = takeUnsaved(), storedHash = storedHash_]() -> std::optional<std::string> {
+        Unsaved unsaved = take();
+        if (contentHash(unsaved.stored) == storedHash)
+            return std::nullopt;
+        return std::move(unsaved.utf8);
+    };
+}
+
+void PageWidget::followEditsOf(const QAbstractItemModel *model)
+{
+    const auto touched = [this] { emit contentsTouched(); };
+    connect(model, &QAbstractItemModel::dataChanged, this, touched);
+    connect(model, &QAbstractItemModel::rowsInserted, this, touched);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, touched);
+    connect(model, &QAbstractItemModel::rowsMoved, this, touched);
+    connect(model, &QAbstractItemModel::columnsInserted, this, touched);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, touched);
+    connect(model, &QAbstractItemModel::modelReset, this, touched);
+    connect(model, &QAbstractItemModel::layoutChanged, this, touched);
 }
 
 void PageWidget::loadStored(StoredFile &file, const StoredFile::Reader &read,

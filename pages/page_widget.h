@@ -15,6 +15,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QAbstractItemModel;
 
 namespace calend {
 
@@ -75,8 +76,15 @@ public:
     virtual QString title() const { return objectName(); }
     // What the page shows that is not saved, as text that keeps every character,
     // and the same put back as an unsaved edit (after the page's file is loaded).
-    virtual QString unsavedText() const { return {}; }
+    QString unsavedText() const;
     virtual void restoreUnsavedText(const QString &text) { Q_UNUSED(text); }
+
+    // A recovery copy of the unsaved edits, in two steps so typing never waits for
+    // the longer one: taking it here copies the page's text or table (what must
+    // happen on the window's thread); the call then makes the text (unsavedText as
+    // UTF-8) on any thread, or gives nothing when the page holds what its file holds.
+    using UnsavedCopy = std::function<std::optional<std::string>()>;
+    UnsavedCopy unsavedCopy() const;
 
 signals:
     // Asks the window to save the settings.
@@ -84,11 +92,18 @@ signals:
     void openRequested(const QString &target);
     void errorRaised(const QString &message);
     void statusMessage(const QString &message);
+    // What the page shows may have changed (typing, a row added, a text put back).
+    void contentsTouched();
+    // What the page shows is what its file holds now: loaded, saved, or the edits
+    // dropped by the user.
+    void editsSettled();
 
 protected:
     // Runs a handler of the page's own controls; an error ends it and is reported.
     void guard(const std::function<void()> &action);
     void reportError(const QString &message) { emit errorRaised(message); }
+    // Every change `model` tells of counts as a touch of the page's contents.
+    void followEditsOf(const QAbstractItemModel *model);
     // The control focusMainControl() focuses.
     void setMainControl(QWidget *control) { mainControl_ = control; }
     // A click on one of the page's buttons runs `action` as a guarded handler.
@@ -103,6 +118,18 @@ protected:
     virtual std::uint64_t contentsRevision() const { return 0; }
     // What the page would store before anything is typed, when it has no file yet.
     virtual std::string freshContents() const { return {}; }
+
+    // The page's part of unsavedCopy: what it would store and what it shows (UTF-8),
+    // from a call that touches no widget, so it may run on another thread.
+    struct Unsaved
+    {
+        std::string stored;
+        std::string utf8;
+    };
+    virtual std::function<Unsaved()> takeUnsaved() const
+    {
+        return [] { return Unsaved{}; };
+    }
 
     // Loads `file` through `read` when it is there, then runs `show` (what the page
     // does after a load, or without a file). What is shown then counts as what the

@@ -603,4 +603,12 @@ CellTable::BatchUpdate::~BatchUpdate()
         table_.listener_->reset();
 }
 
+std::shared_ptr<const CellTable> detachedCopy(const CellTable &table)
+{
+    auto copy = std::make_shared<CellTable>(table);
+    copy->setListener(nullptr);
+    copy->setSelectAction({});
+    return copy;
+}
+
 } // namespace calend

@@ -238,4 +238,8 @@ private:
     std::uint64_t revision_ = 0;
 };
 
+// A copy of `table` that tells no listener and runs no select action, for reading
+// away from the table (on another thread) while the table goes on changing.
+std::shared_ptr<const CellTable> detachedCopy(const CellTable &table);
+
 } // namespace calend

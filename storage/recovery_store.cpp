@@ -60,11 +60,13 @@ std::vector<RecoveryStore::Copy> RecoveryStore::copies() const
     std::error_code failed;
     for (const auto &entry : std::filesystem::directory_iterator(folder_, failed)) {
         const std::u8string name = entry.path().filename().u8string();
-        const std::string page(name.begin(), name.end());
-        if (!page.ends_with(kSuffix) || !isRegularFile(entry.path()))
+        const std::string fileName(name.begin(), name.end());
+        if (!fileName.ends_with(kSuffix) || !isRegularFile(entry.path()))
             continue;
+        // "<page>.txt", or "<page>.<n>.txt" for one set aside.
+        const std::string page = fileName.substr(0, fileName.find('.'));
         try {
-            Copy copy{page.substr(0, page.size() - kSuffix.size()), readFileBytes(entry.path()), 0};
+            Copy copy{page, readFileBytes(entry.path()), 0, entry.path()};
             std::error_code noTime;
             copy.savedAt = secondsOf(std::filesystem::last_write_time(entry.path(), noTime));
             found.push_back(std::move(copy));
@@ -80,6 +82,28 @@ void RecoveryStore::drop(const std::string &page) const
 {
     std::error_code ignored;
     std::filesystem::remove(fileOf(page), ignored);
+}
+
+void RecoveryStore::drop(const Copy &copy) const
+{
+    std::error_code ignored;
+    std::filesystem::remove(copy.file, ignored);
+}
+
+void RecoveryStore::setAside(const Copy &copy) const
+{
+    if (copy.file != fileOf(copy.page))
+        return; // aside already
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path aside =
+            folder_ / fromUtf8(copy.page + "." + std::to_string(n) + std::string(kSuffix));
+        std::error_code failed;
+        if (std::filesystem::exists(aside, failed))
+            continue;
+        if (!failed)
+            std::filesystem::rename(copy.file, aside, failed);
+        return; // a copy that cannot move stays where it is, and may be replaced
+    }
 }
 
 } // namespace calend

@@ -1,8 +1,9 @@
-// Copies of what pages could not save as they stood when nobody could be asked
-// (the desktop session ending with characters the code page cannot hold, or with
-// another program's changes in the file). They are kept apart from the data
-// files, in the user's own state folder, as UTF-8 text, one per page, and offered
-// back at the next start; the data files are never touched by them.
+// Copies of what pages show and have not saved: kept while the user types, so a
+// crash, a kill or a power cut loses nothing, and when the desktop session ends with
+// a page that cannot be saved as it stands (characters the code page cannot hold,
+// another program's changes in the file). They are kept apart from the data files,
+// in the user's own state folder, as UTF-8 text, one per page, and offered back at
+// the next start; the data files are never touched by them.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
         std::string page;         // the page's name
         std::string utf8;         // what it showed
         std::int64_t savedAt = 0; // seconds since 1970 (UTC)
+        std::filesystem::path file;
     };
 
     // The copies of the data folder `dataFolderUtf8`: a folder of its own under the
@@ -36,6 +38,9 @@ public:
     // The copies kept, oldest first; unreadable ones are left out.
     std::vector<Copy> copies() const;
     void drop(const std::string &page) const;
+    void drop(const Copy &copy) const;
+    // Moves an older copy out of the way of the page's next one, so both are kept.
+    void setAside(const Copy &copy) const;
 
 private:
     std::filesystem::path fileOf(const std::string &page) const;

@@ -303,7 +303,7 @@ private slots:
         f.answers.insert(QStringLiteral("Notas: h"), answer);
         TF_CALENDARIO &again = f.start();
         QCOMPARE(f.questions.size(), 1);
-        QVERIFY(f.questions.first().startsWith(QStringLiteral("Notas: há um texto que não foi gravado")));
+        QVERIFY(f.questions.first().startsWith(QStringLiteral("Notas: há um texto de ")));
         const bool recovered = answer == QLatin1String("Recuperar");
         QCOMPARE(ui<PageControl>(again, "PC_GERAL")->activePage(),
                  ui<QWidget>(again, recovered ? "TS_NOTA" : "TS_CALEND"));
@@ -312,7 +312,8 @@ private slots:
             QVERIFY(ui<PageWidget>(again, "TS_NOTA")->isEdited());
         }
         QCOMPARE(f.readData(kNotes), onDisk);
-        // Offered once: the copy is gone either way.
+        // Offered once: the copy is gone either way once the recovered text is settled.
+        QVERIFY(again.close()); // Descartar
         f.questions.clear();
         f.start();
         QCOMPARE(f.questions, QStringList());

@@ -765,6 +765,59 @@ list_session_by_keyboard() {
     expect_file "$data/CALENDARIO_EXEC.TXT" "$want" "$mark"
 }
 
+# 16. Typing survives a kill: a moment after the typing stops, the notes' unsaved text
+# is copied aside; killed then, the program offers it back at the next start, and
+# Recuperar (the default) puts it in as an unsaved edit, which Salvar then stores.
+typing_survives_a_kill() {
+    mkdir -p "$data"
+    printf 'stored' >"$data/CALENDARIO_NOTAS.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    click_toolbar Notas
+    sleep 0.3
+    xdotool key ctrl+End
+    xdotool type --delay 20 ' typed'
+    copy_kept() { grep -qs 'stored typed' "$HOME"/.local/state/calendario/recovery/*/TS_NOTA.txt; }
+    if ! poll 10 copy_kept; then
+        fail "the typed text was not copied aside"
+        return
+    fi
+    kill -KILL "$prog_pid"
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+    expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored'
+
+    start_program
+    wait_main_window || return
+    local box=""
+    if ! poll 10 find_program_box; then
+        fail "the copy was not offered at the next start"
+        return
+    fi
+    activate "$box"
+    xdotool key Return
+    offer_gone() { ! is_viewable "$box"; }
+    poll 10 offer_gone || fail "the offer did not close"
+    expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored'
+    request_close
+    if ! poll 10 find_program_box; then
+        fail "no question on closing with the recovered text"
+        return
+    fi
+    activate "$box"
+    xdotool key Return
+    if ! poll 10 program_ended; then
+        fail "the program did not end after 'Salvar'"
+        return
+    fi
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+    expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored typed'
+    ! copy_kept || fail "the copy outlived the save"
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -811,6 +864,7 @@ run_scenario copies_side_by_side "copies with different data folders run side by
 run_scenario close_refused_twice "a second refused close offers to close without the settings"
 run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves them"
 run_scenario list_session_by_keyboard "a whole exec list session by the keyboard alone"
+run_scenario typing_survives_a_kill "typing survives a kill: the copy is offered back and saved"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -110,6 +110,7 @@ public:
         env.today = [this] {
             return today;
         };
+        env.unsavedCopyAfter = unsavedCopyAfter;
         window = std::make_unique<calend::TF_CALENDARIO>(env);
         return *window;
     }
@@ -130,6 +131,8 @@ public:
     QTemporaryDir dir;
     QString programFolder;
     QDate today{2026, 12, 16};
+    // Long enough that no test's typing is copied aside unless it asks for it.
+    std::chrono::milliseconds unsavedCopyAfter = std::chrono::hours(1);
     QStringList errors;
     // The questions asked, and the answers given by the question's start; an
     // unlisted question gets its default button. Leaving an edited page drops

@@ -1,0 +1,155 @@
+// The recovery copy of unsaved text, on a 1 MB notes text and a 100,000-row sites list.
+// What typing may wait for is the part on the window's thread: copying the page's text
+// or table and handing it to the writer ("taken"; worst_ms is the longest one). Making
+// the text and writing it runs on the writer's thread ("written"). Floors, in the same
+// run: one keystroke into the same page, and a bare write and flush of the same bytes.
+#include "app/unsaved_text_keeper.h"
+#include "pages/notes_page.h"
+#include "sites_fixture.h"
+#include "widgets/grid_model.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <unistd.h>
+
+using namespace calend;
+
+namespace {
+
+std::unique_ptr<bench::SitesWindow> window;
+constexpr int kNotes = 0;
+constexpr int kSites = 1;
+
+void writeNotes()
+{
+    std::string text;
+    text.reserve(1'000'100);
+    for (int line = 0; text.size() < 1'000'000; ++line)
+        text += "Linha " + std::to_string(line) + " das notas, com o texto de um dia inteiro de trabalho.\r\n";
+    std::FILE *file = std::fopen((window->folder() / "CALEND" / "CALENDARIO_NOTAS.TXT").c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+// The page in front, loaded, with one edit in it.
+PageWidget &editedPage(int which)
+{
+    auto &w = window->window();
+    if (which == kSites) {
+        window->writeSites(100'000);
+        window->show();
+        return window->page();
+    }
+    writeNotes();
+    auto *notes = w.findChild<NotesPage *>(QStringLiteral("TS_NOTA"));
+    w.findChild<PageControl *>(QStringLiteral("PC_GERAL"))->setActivePage(notes);
+    QCoreApplication::processEvents();
+    return *notes;
+}
+
+// One keystroke's worth of change to the page.
+void typeInto(PageWidget &page, int which, int n)
+{
+    if (which == kNotes) {
+        auto *pad = page.findChild<QPlainTextEdit *>(QStringLiteral("E_NOTAS"));
+        const QString letter(QChar(u'a' + n % 26));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + n % 26, Qt::NoModifier, letter);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + n % 26, Qt::NoModifier, letter);
+        QCoreApplication::sendEvent(pad, &press);
+        QCoreApplication::sendEvent(pad, &release);
+    } else {
+        CellTableModel *model = window->grid().cellModel();
+        model->setData(model->index(1 + n % 1000, 0), QString::number(n), Qt::EditRole);
+    }
+    QCoreApplication::processEvents();
+}
+
+UnsavedTextKeeper &keeper()
+{
+    return *window->window().findChild<UnsavedTextKeeper *>();
+}
+
+void keystroke(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    PageWidget &page = editedPage(which);
+    int n = 0;
+    for ([[maybe_unused]] auto _ : state)
+        typeInto(page, which, n++);
+}
+
+void unsavedCopyTaken(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    PageWidget &page = editedPage(which);
+    double worst = 0;
+    int n = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        typeInto(page, which, n++);
+        const auto start = std::chrono::steady_clock::now();
+        keeper().keepNow(&page);
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(taken.count());
+        worst = std::max(worst, taken.count());
+        keeper().finish();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["text_MB"] = static_cast<double>(page.unsavedText().toStdString().size()) / 1e6;
+}
+
+// The writer's part: the text made from what was taken, and written through the safe save.
+void unsavedCopyWritten(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    PageWidget &page = editedPage(which);
+    typeInto(page, which, 0);
+    const PageWidget::UnsavedCopy make = page.unsavedCopy();
+    const RecoveryStore &store = keeper().store();
+    for ([[maybe_unused]] auto _ : state)
+        store.keep("bench", make().value());
+    store.drop("bench");
+}
+
+// The least a copy's write can be: the same bytes written and flushed to one file.
+void bareWrite(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    PageWidget &page = editedPage(which);
+    typeInto(page, which, 0);
+    const std::string text = page.unsavedText().toStdString();
+    const std::string path = (window->folder() / "bare.txt").string();
+    for ([[maybe_unused]] auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// Arg 0: the notes; 1: the sites list.
+BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
+BENCHMARK(unsavedCopyTaken)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kNotes)->Arg(kSites);
+BENCHMARK(bareWrite)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
+BENCHMARK(unsavedCopyWritten)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    QApplication app(argc, argv);
+    window = std::make_unique<bench::SitesWindow>();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.reset(); // before the application goes
+    return 0;
+}

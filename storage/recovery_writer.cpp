@@ -1,0 +1,75 @@
+#include "recovery_writer.h"
+
+#include <utility>
+
+namespace calend {
+
+RecoveryWriter::RecoveryWriter(RecoveryStore store, FailureHandler onFailure)
+    : store_(std::move(store)), onFailure_(std::move(onFailure)), thread_([this] { run(); })
+{}
+
+RecoveryWriter::~RecoveryWriter()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void RecoveryWriter::keep(const std::string &page, Making make)
+{
+    ask(page, std::move(make));
+}
+
+void RecoveryWriter::drop(const std::string &page)
+{
+    ask(page, {});
+}
+
+void RecoveryWriter::ask(const std::string &page, Making make)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.insert_or_assign(page, std::move(make));
+    }
+    changed_.notify_all();
+}
+
+void RecoveryWriter::finish()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
+}
+
+void RecoveryWriter::run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty())
+            return; // stopping, with nothing left to do
+        auto next = pending_.extract(pending_.begin());
+        writing_ = true;
+        lock.unlock();
+        try {
+            const std::optional<std::string> copy = next.mapped() ? next.mapped()() : std::nullopt;
+            if (copy)
+                store_.keep(next.key(), *copy);
+            else
+                store_.drop(next.key());
+        } catch (const Error &error) {
+            if (onFailure_)
+                onFailure_(error);
+        } catch (const std::exception &error) {
+            if (onFailure_)
+                onFailure_(Error(error.what()));
+        }
+        lock.lock();
+        writing_ = false;
+        changed_.notify_all();
+    }
+}
+
+} // namespace calend

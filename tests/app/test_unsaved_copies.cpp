@@ -1,0 +1,242 @@
+// Typing survives a crash: a short quiet time after the last change a page's unsaved
+// text is copied aside, the copy goes once the page is saved or its edits dropped,
+// and a run that ended without settling them has the copy offered back at the next
+// start. The data files are touched by none of it.
+#include "pages/page_widget.h"
+#include "tests/support/user_input.h"
+#include "tests/support/window_fixture.h"
+#include "widgets/grid_model.h"
+#include "widgets/page_control.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStatusBar>
+
+using namespace calend;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kNotes = QStringLiteral("CALENDARIO_NOTAS.TXT");
+const QString kSites = QStringLiteral("CALENDARIO_SITES.TXT");
+const QByteArray kStoredSites("2\r\n2\r\nT\xA6S\xA6\r\nBanco\xA6old.example\xA6\r\n");
+
+// The recovery copies the fixture's state folder holds: file name -> UTF-8 text.
+QMap<QString, QByteArray> copies(const WindowFixture &f)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            found.insert(QFileInfo(file).fileName(), file.readAll());
+    }
+    return found;
+}
+
+enum class Target
+{
+    Notes,
+    Sites
+};
+
+// Opens the page and edits it as a user does; returns what its copy then holds.
+QByteArray edit(TF_CALENDARIO &w, Target page)
+{
+    if (page == Target::Notes) {
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        auto *pad = ui<QPlainTextEdit>(w, "E_NOTAS");
+        pad->moveCursor(QTextCursor::End);
+        typeText(pad, QStringLiteral(" typed"));
+        pad->insertPlainText(QStringLiteral(" \u0416")); // a character the file cannot hold
+        return QStringLiteral("stored typed \u0416").toUtf8();
+    }
+    press(ui<QToolButton>(w, "BU_SITE"));
+    CellTableModel *model = ui<StringGrid>(w, "GRID_SITES")->cellModel();
+    model->setData(model->index(1, 1), QStringLiteral("new.example"), Qt::EditRole);
+    // The heading row as the page shows it.
+    return fromCp1252("2\r\n2\r\nT\xEDtulo\xA6Sites\xA6\r\nBanco\xA6new.example\xA6\r\n").toUtf8();
+}
+
+QString pageFileOf(Target page)
+{
+    return page == Target::Notes ? kNotes : kSites;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+
+class TestUnsavedCopies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        f_ = std::make_unique<WindowFixture>();
+        f_->unsavedCopyAfter = 50ms;
+        f_->writeData(kNotes, "stored");
+        f_->writeData(kSites, kStoredSites);
+    }
+
+    void theCopyFollowsTheEditsAndGoesWhenTheyAreSettled_data()
+    {
+        QTest::addColumn<Target>("page");
+        QTest::addColumn<QString>("settledBy");
+        QTest::newRow("notes, saved") << Target::Notes << "save";
+        QTest::newRow("notes, discarded on leaving") << Target::Notes << "leave";
+        QTest::newRow("notes, typed back") << Target::Notes << "undo";
+        QTest::newRow("sites, saved") << Target::Sites << "save";
+        QTest::newRow("sites, discarded on closing") << Target::Sites << "close";
+    }
+    void theCopyFollowsTheEditsAndGoesWhenTheyAreSettled()
+    {
+        QFETCH(Target, page);
+        QFETCH(QString, settledBy);
+        WindowFixture &f = *f_;
+        TF_CALENDARIO &w = f.start();
+        const QByteArray stored = f.readData(pageFileOf(page));
+        const QByteArray copy = edit(w, page);
+        const QString name = page == Target::Notes ? QStringLiteral("TS_NOTA.txt") : QStringLiteral("TS_SITE.txt");
+        QTRY_COMPARE(copies(f).value(name), copy);
+        QCOMPARE(copies(f).size(), 1);
+        QCOMPARE(f.readData(pageFileOf(page)), stored);
+
+        if (settledBy == QLatin1String("save")) {
+            f.answers.insert(QStringLiteral("Estes caracteres"), QStringLiteral("Gravar"));
+            press(ui<QToolButton>(w, page == Target::Notes ? "BU_NOTAS_SALVA" : "BU_SITE_SALVA"));
+            QVERIFY(f.readData(pageFileOf(page)) != stored);
+        } else if (settledBy == QLatin1String("leave")) {
+            press(ui<QToolButton>(w, "BU_CALEND")); // Descartar
+        } else if (settledBy == QLatin1String("undo")) {
+            ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("stored"));
+        } else {
+            QVERIFY(w.close()); // Descartar
+        }
+        QTRY_COMPARE(copies(f), (QMap<QString, QByteArray>()));
+        // A run that ended with its edits settled leaves nothing to offer.
+        f.questions.clear();
+        f.start();
+        QCOMPARE(f.questions, QStringList());
+    }
+
+    // The window goes without its close, as a crash or a kill takes it: the next
+    // start offers the copy.
+    void aRunThatDidNotEndOffersItsCopyBack_data()
+    {
+        QTest::addColumn<Target>("page");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("notes, recovered") << Target::Notes << "Recuperar" << "Notas: há um texto de ";
+        QTest::newRow("notes, discarded") << Target::Notes << "Descartar" << "Notas: há um texto de ";
+        QTest::newRow("sites, recovered") << Target::Sites << "Recuperar" << "Sites: há um texto de ";
+    }
+    void aRunThatDidNotEndOffersItsCopyBack()
+    {
+        QFETCH(Target, page);
+        QFETCH(QString, answer);
+        QFETCH(QString, question);
+        WindowFixture &f = *f_;
+        const QByteArray stored = f.readData(pageFileOf(page));
+        QByteArray copy;
+        {
+            TF_CALENDARIO &w = f.start();
+            copy = edit(w, page);
+            QTRY_COMPARE(copies(f).size(), 1);
+            f.window.reset();
+        }
+        f.answers.insert(question, answer);
+        f.questions.clear();
+        TF_CALENDARIO &again = f.start();
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY2(f.questions.first().startsWith(question), qPrintable(f.questions.first()));
+        QVERIFY(f.questions.first().endsWith(QStringLiteral(" que não foi gravado.\nRecuperar esse texto?")));
+        QCOMPARE(f.readData(pageFileOf(page)), stored);
+
+        auto *shown = ui<PageWidget>(again, page == Target::Notes ? "TS_NOTA" : "TS_SITE");
+        if (answer == QLatin1String("Recuperar")) {
+            QCOMPARE(ui<PageControl>(again, "PC_GERAL")->activePage(), shown);
+            QVERIFY(shown->isEdited());
+            QCOMPARE(shown->unsavedText().toUtf8(), copy);
+            // Kept as this run's copy until it is settled.
+            QCOMPARE(copies(f).values(), QList<QByteArray>{copy});
+            QVERIFY(again.close()); // Descartar
+        } else {
+            QVERIFY(!shown->isEdited());
+        }
+        QCOMPARE(f.readData(pageFileOf(page)), stored);
+        QTRY_COMPARE(copies(f), (QMap<QString, QByteArray>()));
+    }
+
+    // Two pages' copies, and the user stays on the first one recovered: the second
+    // waits for the next start, whatever the first page's copy does meanwhile.
+    void aCopyNotOfferedNowWaitsForTheNextStart()
+    {
+        WindowFixture &f = *f_;
+        QString folder;
+        {
+            TF_CALENDARIO &w = f.start();
+            edit(w, Target::Notes);
+            QTRY_COMPARE(copies(f).size(), 1);
+            QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files, QDirIterator::Subdirectories);
+            folder = QFileInfo(files.next()).path();
+            f.window.reset();
+        }
+        // The sites page's copy, newer, so offered after the notes'.
+        QFile sites(folder + QStringLiteral("/TS_SITE.txt"));
+        QVERIFY(sites.open(QIODevice::WriteOnly));
+        sites.write(fromCp1252("2\r\n2\r\nT\xA6S\xA6\r\nBanco\xA6waiting.example\xA6\r\n").toUtf8());
+        sites.close();
+        QVERIFY(sites.open(QIODevice::ReadWrite));
+        QVERIFY(sites.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        sites.close();
+
+        f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Recuperar"));
+        f.answers.insert(QStringLiteral("Sites: h"), QStringLiteral("Recuperar"));
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Cancelar"));
+        TF_CALENDARIO &second = f.start();
+        QCOMPARE(ui<PageControl>(second, "PC_GERAL")->activePage(), ui<QWidget>(second, "TS_NOTA"));
+        // Typing on goes to the notes' own copy; the sites' copy stays as it was.
+        typeText(ui<QPlainTextEdit>(second, "E_NOTAS"), QStringLiteral("!"));
+        QTRY_VERIFY(copies(f).value(QStringLiteral("TS_NOTA.txt")).startsWith("!stored typed"));
+        QCOMPARE(copies(f).size(), 2);
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Descartar"));
+        QVERIFY(second.close());
+        QTRY_COMPARE(copies(f).size(), 1);
+
+        f.questions.clear();
+        TF_CALENDARIO &third = f.start();
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY(f.questions.first().startsWith(QStringLiteral("Sites: h")));
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(ui<PageControl>(third, "PC_GERAL")->activePage(), ui<QWidget>(third, "TS_SITE"));
+        QCOMPARE(fromCp1252(ui<StringGrid>(third, "GRID_SITES")->table().cell(1, 1)),
+                 QStringLiteral("waiting.example"));
+        QCOMPARE(f.readData(kSites), kStoredSites);
+    }
+
+    // A state folder that takes no copy: the user is told, and the page and its
+    // file are as they were.
+    void aCopyThatCannotBeWrittenIsTold()
+    {
+        WindowFixture &f = *f_;
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("state")));
+        QFile blocker(f.dir.filePath(QStringLiteral("state/calendario")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder would go
+        blocker.close();
+        TF_CALENDARIO &w = f.start();
+        edit(w, Target::Notes);
+        QTRY_VERIFY(ui<QStatusBar>(w, "StatusBar1")
+                        ->currentMessage()
+                        .startsWith(QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado")));
+        QVERIFY(ui<PageWidget>(w, "TS_NOTA")->isEdited());
+        QCOMPARE(f.readData(kNotes), QByteArray("stored"));
+    }
+
+private:
+    std::unique_ptr<WindowFixture> f_;
+};
+
+QTEST_MAIN(TestUnsavedCopies)
+#include "test_unsaved_copies.moc"

@@ -1,0 +1,130 @@
+// The recovery copies of unsaved text: written away from the caller's thread, the
+// newest request per page winning, and older copies set aside rather than replaced.
+#include "file_helpers.h"
+#include "storage/recovery_writer.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <QtTest>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace calend;
+using namespace testfiles;
+
+namespace {
+
+RecoveryWriter::Making text(std::string utf8)
+{
+    return [utf8 = std::move(utf8)] { return std::optional<std::string>(utf8); };
+}
+
+// The copies as "page=text" lines, by file name.
+QStringList listed(const RecoveryStore &store)
+{
+    QStringList found;
+    for (const RecoveryStore::Copy &copy : store.copies())
+        found << QString::fromStdString(copy.file.filename().string() + " " + copy.page + "=" + copy.utf8);
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+class TestRecoveryStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        state_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(state_->isValid());
+        // The state folder on either system.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_->path()));
+        qputenv("LOCALAPPDATA", QFile::encodeName(state_->path()));
+    }
+
+    void theLastRequestForAPageWins_data()
+    {
+        QTest::addColumn<QStringList>("requests"); // "keep:<text>", "none" (nothing to keep) or "drop"
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("kept") << QStringList{"keep:one"} << QStringList{"TS_NOTA.txt TS_NOTA=one"};
+        QTest::newRow("kept again") << QStringList{"keep:one", "keep:two"}
+                                    << QStringList{"TS_NOTA.txt TS_NOTA=two"};
+        QTest::newRow("kept, then dropped") << QStringList{"keep:one", "drop"} << QStringList{};
+        QTest::newRow("dropped, then kept") << QStringList{"drop", "keep:two"}
+                                            << QStringList{"TS_NOTA.txt TS_NOTA=two"};
+        QTest::newRow("nothing to keep any more") << QStringList{"keep:one", "none"} << QStringList{};
+    }
+    void theLastRequestForAPageWins()
+    {
+        QFETCH(QStringList, requests);
+        QFETCH(QStringList, left);
+        RecoveryWriter writer(RecoveryStore("/data/CALEND"));
+        for (const QString &request : requests) {
+            if (request.startsWith(QLatin1String("keep:")))
+                writer.keep("TS_NOTA", text(request.mid(5).toStdString()));
+            else if (request == QLatin1String("none"))
+                writer.keep("TS_NOTA", [] { return std::nullopt; });
+            else
+                writer.drop("TS_NOTA");
+            // Each request on its own, and all of them queued at once, end the same.
+            if (QTest::currentDataTag() != QLatin1String("kept again"))
+                writer.finish();
+        }
+        writer.finish();
+        QCOMPARE(listed(writer.store()), left);
+    }
+
+    // What was asked is written before the writer goes; a failure reaches the handler
+    // and stops nothing after it.
+    void aWriterFinishesItsWorkAndReportsFailures()
+    {
+        std::atomic<int> failures = 0;
+        {
+            RecoveryWriter writer(RecoveryStore("/data/CALEND"), [&failures](const Error &) { ++failures; });
+            writer.keep("TS_EXEC", [] { return std::optional<std::string>("a\nb"); });
+        }
+        QCOMPARE(listed(RecoveryStore("/data/CALEND")), QStringList{"TS_EXEC.txt TS_EXEC=a\nb"});
+        QCOMPARE(failures.load(), 0);
+
+        const fs::path other = RecoveryStore("/other/CALEND").folder();
+        fs::create_directories(other.parent_path());
+        putContents(other, "a file where the folder goes");
+        RecoveryWriter writer(RecoveryStore("/other/CALEND"), [&failures](const Error &) { ++failures; });
+        writer.keep("TS_NOTA", text("lost"));
+        writer.finish();
+        QCOMPARE(failures.load(), 1);
+        QCOMPARE(contents(other), std::string("a file where the folder goes"));
+    }
+
+    // A copy set aside keeps its page and is never replaced by the page's next copy.
+    void aCopySetAsideStaysBesideTheNextOne()
+    {
+        const RecoveryStore store("/data/CALEND");
+        store.keep("TS_SITE", "first");
+        for (const RecoveryStore::Copy &copy : store.copies())
+            store.setAside(copy);
+        store.keep("TS_SITE", "second");
+        for (const RecoveryStore::Copy &copy : store.copies())
+            store.setAside(copy);
+        store.keep("TS_SITE", "third");
+        QCOMPARE(listed(store), (QStringList{"TS_SITE.1.txt TS_SITE=first", "TS_SITE.2.txt TS_SITE=second",
+                                             "TS_SITE.txt TS_SITE=third"}));
+        // Setting aside one already aside moves nothing; a drop by page takes the newest only.
+        for (const RecoveryStore::Copy &copy : store.copies()) {
+            if (copy.file.filename() == "TS_SITE.1.txt")
+                store.setAside(copy);
+        }
+        store.drop("TS_SITE");
+        QCOMPARE(listed(store), (QStringList{"TS_SITE.1.txt TS_SITE=first", "TS_SITE.2.txt TS_SITE=second"}));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> state_;
+};
+
+QTEST_MAIN(TestRecoveryStore)
+#include "test_recovery_store.moc"
