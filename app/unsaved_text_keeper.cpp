@@ -39,14 +39,21 @@ void UnsavedTextKeeper::touched(PageWidget *page)
 void UnsavedTextKeeper::settled(PageWidget *page)
 {
     timers_.at(page)->stop();
-    writer_.drop(page->objectName().toStdString());
+    if (mayHaveCopy_.erase(page) != 0)
+        writer_.drop(page->objectName().toStdString());
 }
 
 void UnsavedTextKeeper::keepNow(PageWidget *page)
 {
     if (const auto timer = timers_.find(page); timer != timers_.end())
         timer->second->stop();
-    writer_.keep(page->objectName().toStdString(), page->unsavedCopy());
+    const std::string name = page->objectName().toStdString();
+    if (PageWidget::UnsavedCopy copy = page->unsavedCopy()) {
+        mayHaveCopy_.insert(page);
+        writer_.keep(name, std::move(copy));
+    } else if (mayHaveCopy_.erase(page) != 0) {
+        writer_.drop(name);
+    }
 }
 
 } // namespace calend

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <QObject>
 #include <string>
 
@@ -46,6 +47,8 @@ private:
 
     std::chrono::milliseconds quietTime_;
     std::map<PageWidget *, QTimer *> timers_;
+    // Pages whose copy this run may have written, and not yet removed.
+    std::set<PageWidget *> mayHaveCopy_;
     RecoveryWriter writer_;
 };
 

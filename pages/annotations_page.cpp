@@ -148,7 +148,7 @@ std::function<PageWidget::Unsaved()> AnnotationsPage::takeUnsaved() const
     return [table = detachedCopy(GRID_ANOTA->table()), memo = memoText(*M_ANOTA), row = LINHA_ANOTA] {
         std::string stored = formatTable(*table);
         std::string utf8 = std::to_string(row) + "\n" + std::to_string(stored.size()) + "\n" +
-                           fromCp1252(stored).toStdString() + memo.toStdString();
+                           cp1252ToUtf8(stored) + memo.toStdString();
         return Unsaved{std::move(stored), std::move(utf8)};
     };
 }

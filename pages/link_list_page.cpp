@@ -237,7 +237,7 @@ std::function<PageWidget::Unsaved()> LinkListPage::takeUnsaved() const
 {
     return [table = detachedCopy(GRID->table())] {
         std::string stored = formatTable(*table);
-        std::string utf8 = fromCp1252(stored).toStdString();
+        std::string utf8 = cp1252ToUtf8(stored);
         return Unsaved{std::move(stored), std::move(utf8)};
     };
 }

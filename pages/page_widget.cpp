@@ -62,7 +62,7 @@ QString PageWidget::unsavedText() const
 PageWidget::UnsavedCopy PageWidget::unsavedCopy() const
 {
     if (storedRevision_ == contentsRevision())
-        return [] { return std::nullopt; };
+        return {};
     return [take = takeUnsaved(), storedHash = storedHash_]() -> std::optional<std::string> {
         Unsaved unsaved = take();
         if (contentHash(unsaved.stored) == storedHash)

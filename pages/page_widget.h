@@ -83,6 +83,8 @@ public:
     // the longer one: taking it here copies the page's text or table (what must
     // happen on the window's thread); the call then makes the text (unsavedText as
     // UTF-8) on any thread, or gives nothing when the page holds what its file holds.
+    // No call at all when that is known at once (nothing changed since the last load
+    // or save).
     using UnsavedCopy = std::function<std::optional<std::string>()>;
     UnsavedCopy unsavedCopy() const;
 

@@ -5,7 +5,7 @@
 namespace calend {
 
 RecoveryWriter::RecoveryWriter(RecoveryStore store, FailureHandler onFailure)
-    : store_(std::move(store)), onFailure_(std::move(onFailure)), thread_([this] { run(); })
+    : store_(std::move(store)), onFailure_(std::move(onFailure))
 {}
 
 RecoveryWriter::~RecoveryWriter()
@@ -15,7 +15,8 @@ RecoveryWriter::~RecoveryWriter()
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void RecoveryWriter::keep(const std::string &page, Making make)
@@ -33,6 +34,9 @@ void RecoveryWriter::ask(const std::string &page, Making make)
     {
         const std::lock_guard lock(mutex_);
         pending_.insert_or_assign(page, std::move(make));
+        // Started at the first request: most runs never need it, and the start stays quick.
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
     }
     changed_.notify_all();
 }

@@ -62,6 +62,26 @@ QString fromCp1252(std::string_view bytes)
     return text;
 }
 
+std::string cp1252ToUtf8(std::string_view bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 8);
+    for (const char byte : bytes) {
+        const char16_t ch = charForByte(static_cast<unsigned char>(byte));
+        if (ch < 0x80) {
+            utf8.push_back(static_cast<char>(ch));
+        } else if (ch < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
 std::string toCp1252(const QString &text)
 {
     std::string bytes;

@@ -16,6 +16,10 @@ namespace calend {
 // (81, 8D, 8F, 90, 9D) map to the control characters of the same number.
 QString fromCp1252(std::string_view bytes);
 
+// The same characters as UTF-8, without a QString in between (for long texts away
+// from the window's thread).
+std::string cp1252ToUtf8(std::string_view bytes);
+
 // A character outside the code page becomes "?".
 std::string toCp1252(const QString &text);
 

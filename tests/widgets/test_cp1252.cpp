@@ -18,6 +18,8 @@ private slots:
         const QString text = fromCp1252(all);
         QCOMPARE(text.size(), 256);
         QCOMPARE(toCp1252(text), all);
+        // The direct way to UTF-8 gives the same characters.
+        QCOMPARE(QString::fromStdString(cp1252ToUtf8(all)), text);
     }
 
     void characters_data()
