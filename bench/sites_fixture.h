@@ -8,6 +8,7 @@
 #include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     SitesWindow()
     {
         std::filesystem::create_directories(folder() / "CALEND");
+        // Recovery copies stay inside the benchmark's folder.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("state"))));
         Environment env;
         env.executableFolder = dir_.path();
         env.executablePath = dir_.path() + QStringLiteral("/P_CALENDARIO");
@@ -84,5 +87,19 @@ private:
     LinkListPage *page_ = nullptr;
     StringGrid *grid_ = nullptr;
 };
+
+// A benchmark program's main: offscreen, `window` made once the application is there
+// and gone before it goes.
+inline int runWithWindow(int argc, char *argv[], std::unique_ptr<SitesWindow> &window)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    window = std::make_unique<SitesWindow>();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.reset();
+    return 0;
+}
 
 } // namespace calend::bench

@@ -123,12 +123,5 @@ BENCHMARK(sitesPageSave)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    window = std::make_unique<bench::SitesWindow>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset(); // before the application goes
-    return 0;
+    return bench::runWithWindow(argc, argv, window);
 }

@@ -142,14 +142,5 @@ BENCHMARK(unsavedCopyWritten)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(k
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    QApplication app(argc, argv);
-    window = std::make_unique<bench::SitesWindow>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window.reset(); // before the application goes
-    return 0;
+    return bench::runWithWindow(argc, argv, window);
 }

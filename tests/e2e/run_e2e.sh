@@ -659,6 +659,28 @@ find_program_box() {
     [ -n "$box" ]
 }
 
+# Waits for a box of the program's and answers it with the keys KEYS ("$1");
+# "$2" names the box when it does not come.
+answer_box() {
+    box=""
+    if ! poll 10 find_program_box; then
+        fail "no $2"
+        return 1
+    fi
+    activate "$box"
+    xdotool key $1 # one or more keys, split on purpose
+}
+
+# Waits for the program to end after what "$1" names.
+wait_program_end() {
+    if ! poll 10 program_ended; then
+        fail "the program did not end after $1"
+        return 1
+    fi
+    wait "$prog_pid" 2>/dev/null
+    prog_pid=""
+}
+
 # 13. A settings file that cannot be written: the first close is refused as it
 # always was; the second offers to close without the settings.
 close_refused_twice() {
@@ -680,18 +702,8 @@ close_refused_twice() {
         poll 10 box_gone || fail "close $attempt: the error box did not close"
     done
     # Now the question, "Não" its default: the button before it is "Sim".
-    if ! poll 10 find_program_box; then
-        fail "no question after the second refused close"
-        return
-    fi
-    activate "$box"
-    xdotool key shift+Tab space
-    if ! poll 10 program_ended; then
-        fail "the program did not end after 'Sim'"
-        return
-    fi
-    wait "$prog_pid" 2>/dev/null
-    prog_pid=""
+    answer_box "shift+Tab space" "question after the second refused close" || return
+    wait_program_end "'Sim'" || return
     [ -d "$data/CALENDARIO_SISTEMA.TXT" ] || fail "the folder in the settings file's place was touched"
 }
 
@@ -709,18 +721,8 @@ prompt_on_close() {
     xdotool type --delay 20 ' typed'
     request_close
     local box=""
-    if ! poll 10 find_program_box; then
-        fail "no question on closing with unsaved notes"
-        return
-    fi
-    activate "$box"
-    xdotool key Return
-    if ! poll 10 program_ended; then
-        fail "the program did not end after 'Salvar'"
-        return
-    fi
-    wait "$prog_pid" 2>/dev/null
-    prog_pid=""
+    answer_box Return "question on closing with unsaved notes" || return
+    wait_program_end "'Salvar'" || return
     expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored typed'
 }
 
@@ -792,28 +794,13 @@ typing_survives_a_kill() {
     start_program
     wait_main_window || return
     local box=""
-    if ! poll 10 find_program_box; then
-        fail "the copy was not offered at the next start"
-        return
-    fi
-    activate "$box"
-    xdotool key Return
+    answer_box Return "offer of the copy at the next start" || return
     offer_gone() { ! is_viewable "$box"; }
     poll 10 offer_gone || fail "the offer did not close"
     expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored'
     request_close
-    if ! poll 10 find_program_box; then
-        fail "no question on closing with the recovered text"
-        return
-    fi
-    activate "$box"
-    xdotool key Return
-    if ! poll 10 program_ended; then
-        fail "the program did not end after 'Salvar'"
-        return
-    fi
-    wait "$prog_pid" 2>/dev/null
-    prog_pid=""
+    answer_box Return "question on closing with the recovered text" || return
+    wait_program_end "'Salvar'" || return
     expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored typed'
     ! copy_kept || fail "the copy outlived the save"
 }
