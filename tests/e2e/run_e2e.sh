@@ -88,18 +88,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds
-# (status 0) or the time is up (status 1).
-poll() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit + 1))
-    while :; do
-        "$@" && return 0
-        [ "$SECONDS" -ge "$end" ] && return 1
-        sleep 0.1
-    done
-}
+. "$here/common.sh"
 
 # ---------------------------------------------------------------------------
 # The window manager.
@@ -143,12 +132,6 @@ wait_first_display() {
 program_ended() {
     ! kill -0 "$prog_pid" 2>/dev/null ||
         grep -q '^State:[[:space:]]*Z' "/proc/$prog_pid/status" 2>/dev/null
-}
-
-stop_program() {
-    kill "$prog_pid" 2>/dev/null
-    wait "$prog_pid" 2>/dev/null
-    prog_pid=""
 }
 
 # The main window, mapped or not: "F_CALENDARIO - V: 18/10/2021", to which the
@@ -331,9 +314,6 @@ expect_file() {
 
 # ---------------------------------------------------------------------------
 # Scenarios.
-
-errors=()
-fail() { errors+=("$1"); }
 
 # 1. First start in a folder without "CALEND", then close.
 first_start_and_close() {
@@ -707,8 +687,8 @@ close_refused_twice() {
     [ -d "$data/CALENDARIO_SISTEMA.TXT" ] || fail "the folder in the settings file's place was touched"
 }
 
-# 14. Closing with typed notes not saved asks first; Salvar (the default) saves them.
-prompt_on_close() {
+# Starts the program on notes that hold "stored" and types " typed" after them.
+type_into_stored_notes() {
     mkdir -p "$data"
     printf 'stored' >"$data/CALENDARIO_NOTAS.TXT"
     start_program
@@ -719,6 +699,11 @@ prompt_on_close() {
     sleep 0.3
     xdotool key ctrl+End
     xdotool type --delay 20 ' typed'
+}
+
+# 14. Closing with typed notes not saved asks first; Salvar (the default) saves them.
+prompt_on_close() {
+    type_into_stored_notes || return
     request_close
     local box=""
     answer_box Return "question on closing with unsaved notes" || return
@@ -771,16 +756,7 @@ list_session_by_keyboard() {
 # is copied aside; killed then, the program offers it back at the next start, and
 # Recuperar (the default) puts it in as an unsaved edit, which Salvar then stores.
 typing_survives_a_kill() {
-    mkdir -p "$data"
-    printf 'stored' >"$data/CALENDARIO_NOTAS.TXT"
-    start_program
-    wait_main_window || return
-    wait_first_display
-    activate "$WIN"
-    click_toolbar Notas
-    sleep 0.3
-    xdotool key ctrl+End
-    xdotool type --delay 20 ' typed'
+    type_into_stored_notes || return
     copy_kept() { grep -qs 'stored typed' "$HOME"/.local/state/calendario/recovery/*/TS_NOTA.txt; }
     if ! poll 10 copy_kept; then
         fail "the typed text was not copied aside"

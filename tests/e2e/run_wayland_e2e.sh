@@ -70,18 +70,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds
-# (status 0) or the time is up (status 1).
-poll() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit + 1))
-    while :; do
-        "$@" && return 0
-        [ "$SECONDS" -ge "$end" ] && return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # ---------------------------------------------------------------------------
 # The compositor, its Wayland socket and its X display.
@@ -150,12 +139,6 @@ first_display_done() {
     now=$(settings_mtime) && [ "$now" != "$settings_stamp" ]
 }
 
-stop_program() {
-    kill "$prog_pid" 2>/dev/null
-    wait "$prog_pid" 2>/dev/null
-    prog_pid=""
-}
-
 find_main_window() {
     xdotool search --all --pid "$prog_pid" --name "^$CAPTION" 2>/dev/null | head -n1
 }
@@ -166,9 +149,6 @@ main_window_managed() {
 
 # ---------------------------------------------------------------------------
 # Scenarios.
-
-errors=()
-fail() { errors+=("$1"); }
 
 # 1. No platform chosen: an X11 window on Xwayland, with the caption alone as its
 #    title and the stored place and size asked for.

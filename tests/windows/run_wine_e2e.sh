@@ -72,19 +72,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-poll() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit + 1))
-    while :; do
-        "$@" && return 0
-        [ "$SECONDS" -ge "$end" ] && return 1
-        sleep 0.1
-    done
-}
-
-errors=()
-fail() { errors+=("$1"); }
+. "$here/../e2e/common.sh"
 
 # The prefix is made once (about 20 s); `wineserver -w` waits until it is written.
 "$wine" wineboot -i >/dev/null 2>&1
