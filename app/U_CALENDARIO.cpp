@@ -442,7 +442,10 @@ void TF_CALENDARIO::offerRecoveredText()
             if (visiblePage() != *page)
                 return; // the user stayed on an edited page: the rest waits for the next start
             if (const auto failure =
-                    failureOf([page, &copy] { (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8)); })) {
+                    failureOf([page, &copy] {
+                        (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8));
+                        (*page)->recoveredOver(copy.base);
+                    })) {
                 showError(*failure);
                 continue; // kept for the next start
             }

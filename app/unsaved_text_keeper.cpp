@@ -50,7 +50,7 @@ void UnsavedTextKeeper::keepNow(PageWidget *page)
     const std::string name = page->objectName().toStdString();
     if (PageWidget::UnsavedCopy copy = page->unsavedCopy()) {
         mayHaveCopy_.insert(page);
-        writer_.keep(name, std::move(copy));
+        writer_.keep(name, std::move(copy), page->unsavedBase());
     } else if (mayHaveCopy_.erase(page) != 0) {
         writer_.drop(name);
     }

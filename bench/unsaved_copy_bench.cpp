@@ -112,7 +112,7 @@ void unsavedCopyWritten(benchmark::State &state)
     const PageWidget::UnsavedCopy make = page.unsavedCopy();
     const RecoveryStore &store = keeper().store();
     for ([[maybe_unused]] auto _ : state)
-        store.keep("bench", make().value());
+        store.keep("bench", make().value(), 0);
     store.drop("bench");
 }
 

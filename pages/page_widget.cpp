@@ -51,7 +51,15 @@ void PageWidget::markClean(std::optional<std::uint64_t> storedHash)
 {
     storedHash_ = storedHash ? *storedHash : contentHash(contentsToStore());
     storedRevision_ = contentsRevision();
+    recoveredBase_.reset();
     emit editsSettled();
+}
+
+void PageWidget::recoveredOver(std::optional<std::uint64_t> base)
+{
+    recoveredBase_.reset();
+    if (base && *base != storedHash_)
+        recoveredBase_ = base;
 }
 
 QString PageWidget::unsavedText() const
@@ -137,9 +145,10 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
 {
     // Nobody to ask: a save that would replace another program's changes or turn
     // characters into "?" does not happen.
+    const bool changedElsewhere = file.changedOnDisk() || recoveredBase_.has_value();
     if (unattended_)
-        return !file.changedOnDisk() && unstorable_.isEmpty();
-    if (file.changedOnDisk()) {
+        return !changedElsewhere && unstorable_.isEmpty();
+    if (changedElsewhere) {
         const QString name = QString::fromStdU16String(file.path().filename().u16string());
         const int choice =
             ask(QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto aqui.\n"

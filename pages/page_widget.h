@@ -87,6 +87,13 @@ public:
     // or save).
     using UnsavedCopy = std::function<std::optional<std::string>()>;
     UnsavedCopy unsavedCopy() const;
+    // The content hash of what the edits were typed over (what the file held, or
+    // the page's fresh contents without a file).
+    std::uint64_t unsavedBase() const { return recoveredBase_.value_or(storedHash_); }
+    // Text put back by restoreUnsavedText was typed over contents whose hash is
+    // `base`: when the file holds something else now, the save asks first, as for
+    // a change by another program.
+    void recoveredOver(std::optional<std::uint64_t> base);
 
 signals:
     // Asks the window to save the settings.
@@ -165,6 +172,8 @@ private:
     std::optional<std::uint64_t> storedRevision_;
     QString unstorable_;
     bool unattended_ = false;
+    // What recovered edits were typed over, when the file holds something else now.
+    std::optional<std::uint64_t> recoveredBase_;
     // The file's outside change the user was last told of while the page held
     // edits (its stamp, none when the file was gone).
     std::optional<std::optional<FileStamp>> outsideChangeTold_;

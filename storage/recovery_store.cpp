@@ -5,6 +5,7 @@
 #include "user_state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <system_error>
 
@@ -13,6 +14,23 @@ namespace calend {
 namespace {
 
 constexpr std::string_view kSuffix = ".txt";
+// A copy's first line: "#calendario base=<16 hexadecimal digits>".
+constexpr std::string_view kHeader = "#calendario base=";
+constexpr std::size_t kHeaderLine = kHeader.size() + 16 + 1;
+
+// A copy as it is on disk: its header, if it has one, taken off.
+void readCopy(RecoveryStore::Copy &copy, std::string bytes)
+{
+    if (bytes.starts_with(kHeader) && bytes.size() >= kHeaderLine && bytes[kHeaderLine - 1] == '\n') {
+        std::uint64_t base = 0;
+        const char *digits = bytes.data() + kHeader.size();
+        if (std::from_chars(digits, digits + 16, base, 16).ptr == digits + 16) {
+            copy.base = base;
+            bytes.erase(0, kHeaderLine);
+        }
+    }
+    copy.utf8 = std::move(bytes);
+}
 
 std::filesystem::path fromUtf8(std::string_view text)
 {
@@ -45,13 +63,15 @@ std::filesystem::path RecoveryStore::fileOf(const std::string &page) const
     return folder_ / fromUtf8(page + std::string(kSuffix));
 }
 
-void RecoveryStore::keep(const std::string &page, std::string_view utf8) const
+void RecoveryStore::keep(const std::string &page, std::string_view utf8, std::uint64_t base) const
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
     // The user's own: nobody else reads what was typed.
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
-    replaceFileContentsUnstamped(fileOf(page), utf8);
+    std::string bytes = std::string(kHeader) + hexKey(base) + "\n";
+    bytes += utf8;
+    replaceFileContentsUnstamped(fileOf(page), bytes);
 }
 
 std::vector<RecoveryStore::Copy> RecoveryStore::copies() const
@@ -66,7 +86,8 @@ std::vector<RecoveryStore::Copy> RecoveryStore::copies() const
         // "<page>.txt", or "<page>.<n>.txt" for one set aside.
         const std::string page = fileName.substr(0, fileName.find('.'));
         try {
-            Copy copy{page, readFileBytes(entry.path()), 0, entry.path()};
+            Copy copy{page, {}, 0, entry.path(), std::nullopt};
+            readCopy(copy, readFileBytes(entry.path()));
             std::error_code noTime;
             copy.savedAt = secondsOf(std::filesystem::last_write_time(entry.path(), noTime));
             found.push_back(std::move(copy));

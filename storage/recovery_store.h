@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ public:
         std::string utf8;         // what it showed
         std::int64_t savedAt = 0; // seconds since 1970 (UTC)
         std::filesystem::path file;
+        // The content hash of what the page's file held when the text was typed over
+        // it; none for a copy that does not say.
+        std::optional<std::uint64_t> base;
     };
 
     // The copies of the data folder `dataFolderUtf8`: a folder of its own under the
@@ -32,9 +36,9 @@ public:
 
     const std::filesystem::path &folder() const { return folder_; }
 
-    // Keeps `utf8` as the page's copy (replacing an older one), through the safe
-    // save. Throws Error.
-    void keep(const std::string &page, std::string_view utf8) const;
+    // Keeps `utf8`, typed over file contents whose hash is `base`, as the page's copy
+    // (replacing an older one), through the safe save. Throws Error.
+    void keep(const std::string &page, std::string_view utf8, std::uint64_t base) const;
     // The copies kept, oldest first; unreadable ones are left out.
     std::vector<Copy> copies() const;
     void drop(const std::string &page) const;

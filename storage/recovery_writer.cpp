@@ -19,9 +19,9 @@ RecoveryWriter::~RecoveryWriter()
         thread_.join();
 }
 
-void RecoveryWriter::keep(const std::string &page, Making make)
+void RecoveryWriter::keep(const std::string &page, Making make, std::uint64_t base)
 {
-    ask(page, std::move(make));
+    ask(page, {std::move(make), base});
 }
 
 void RecoveryWriter::drop(const std::string &page)
@@ -29,11 +29,11 @@ void RecoveryWriter::drop(const std::string &page)
     ask(page, {});
 }
 
-void RecoveryWriter::ask(const std::string &page, Making make)
+void RecoveryWriter::ask(const std::string &page, Request request)
 {
     {
         const std::lock_guard lock(mutex_);
-        pending_.insert_or_assign(page, std::move(make));
+        pending_.insert_or_assign(page, std::move(request));
         // Started at the first request: most runs never need it, and the start stays quick.
         if (!thread_.joinable())
             thread_ = std::thread([this] { run(); });
@@ -58,9 +58,10 @@ void RecoveryWriter::run()
         writing_ = true;
         lock.unlock();
         try {
-            const std::optional<std::string> copy = next.mapped() ? next.mapped()() : std::nullopt;
+            const Request &request = next.mapped();
+            const std::optional<std::string> copy = request.make ? request.make() : std::nullopt;
             if (copy)
-                store_.keep(next.key(), *copy);
+                store_.keep(next.key(), *copy, request.base);
             else
                 store_.drop(next.key());
         } catch (const Error &error) {

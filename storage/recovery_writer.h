@@ -7,6 +7,7 @@
 #include "recovery_store.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -33,23 +34,28 @@ public:
     // Gives a page's copy (UTF-8), or nothing when the page has none any more.
     using Making = std::function<std::optional<std::string>()>;
 
-    // The page's copy becomes what `make` gives, called on the writer's thread.
-    void keep(const std::string &page, Making make);
+    // The page's copy becomes what `make` gives, called on the writer's thread, typed
+    // over file contents whose hash is `base`.
+    void keep(const std::string &page, Making make, std::uint64_t base);
     // The page has no copy any more.
     void drop(const std::string &page);
     // Returns once everything asked so far is done.
     void finish();
 
 private:
-    void ask(const std::string &page, Making make);
+    struct Request
+    {
+        Making make; // none for a removal
+        std::uint64_t base = 0;
+    };
+    void ask(const std::string &page, Request request);
     void run();
 
     const RecoveryStore store_;
     const FailureHandler onFailure_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    // Per page: what makes its copy; none for a removal.
-    std::map<std::string, Making> pending_;
+    std::map<std::string, Request> pending_;
     bool writing_ = false;
     bool stopping_ = false;
     std::thread thread_;

@@ -28,8 +28,12 @@ QMap<QString, QByteArray> copies(const WindowFixture &f)
     QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            found.insert(QFileInfo(file).fileName(), file.readAll());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray text = file.readAll();
+        if (text.startsWith("#calendario base=")) // what the file held when the text was typed
+            text.remove(0, text.indexOf('\n') + 1);
+        found.insert(QFileInfo(file).fileName(), text);
     }
     return found;
 }
@@ -167,6 +171,48 @@ private slots:
         }
         QCOMPARE(f.readData(pageFileOf(page)), stored);
         QTRY_COMPARE(copies(f), (QMap<QString, QByteArray>()));
+    }
+
+    // Text typed over one version of the file and put back over another (a synced
+    // folder brought the other computer's version meanwhile): the save asks before it
+    // replaces that version, as for any change by another program, and a second crash
+    // before the save does not make it forget.
+    void recoveredTextOverAChangedFileAsksBeforeTheSave_data()
+    {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("file changed meanwhile") << true;
+        QTest::newRow("file as it was") << false;
+    }
+    void recoveredTextOverAChangedFileAsksBeforeTheSave()
+    {
+        QFETCH(bool, changedMeanwhile);
+        WindowFixture &f = *f_;
+        {
+            TF_CALENDARIO &w = f.start();
+            edit(w, Target::Notes);
+            QTRY_COMPARE(copies(f).size(), 1);
+            f.window.reset();
+        }
+        if (changedMeanwhile)
+            f.writeData(kNotes, "other computer");
+        const QByteArray onDisk = f.readData(kNotes);
+        f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Recuperar"));
+        f.answers.insert(QStringLiteral("O arquivo"), QStringLiteral("Cancelar"));
+        f.answers.insert(QStringLiteral("Estes caracteres"), QStringLiteral("Gravar"));
+        for (int start = 1; start <= 2; ++start) {
+            f.questions.clear();
+            TF_CALENDARIO &w = f.start();
+            press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
+            const bool asked = !f.questions.filter(QStringLiteral("O arquivo CALENDARIO_NOTAS.TXT foi alterado")).isEmpty();
+            QCOMPARE(asked, changedMeanwhile);
+            if (!changedMeanwhile) {
+                QCOMPARE(f.readData(kNotes), QByteArray("stored typed ?"));
+                return;
+            }
+            QCOMPARE(f.readData(kNotes), onDisk);
+            QVERIFY(ui<PageWidget>(w, "TS_NOTA")->isEdited());
+            f.window.reset(); // killed again, the text not saved
+        }
     }
 
     // Two pages' copies, and the user stays on the first one recovered: the second

@@ -65,9 +65,9 @@ private slots:
         RecoveryWriter writer(RecoveryStore("/data/CALEND"));
         for (const QString &request : requests) {
             if (request.startsWith(QLatin1String("keep:")))
-                writer.keep("TS_NOTA", text(request.mid(5).toStdString()));
+                writer.keep("TS_NOTA", text(request.mid(5).toStdString()), 7);
             else if (request == QLatin1String("none"))
-                writer.keep("TS_NOTA", [] { return std::nullopt; });
+                writer.keep("TS_NOTA", [] { return std::nullopt; }, 7);
             else
                 writer.drop("TS_NOTA");
             // Each request on its own, and all of them queued at once, end the same.
@@ -85,7 +85,7 @@ private slots:
         std::atomic<int> failures = 0;
         {
             RecoveryWriter writer(RecoveryStore("/data/CALEND"), [&failures](const Error &) { ++failures; });
-            writer.keep("TS_EXEC", [] { return std::optional<std::string>("a\nb"); });
+            writer.keep("TS_EXEC", [] { return std::optional<std::string>("a\nb"); }, 7);
         }
         QCOMPARE(listed(RecoveryStore("/data/CALEND")), QStringList{"TS_EXEC.txt TS_EXEC=a\nb"});
         QCOMPARE(failures.load(), 0);
@@ -94,23 +94,50 @@ private slots:
         fs::create_directories(other.parent_path());
         putContents(other, "a file where the folder goes");
         RecoveryWriter writer(RecoveryStore("/other/CALEND"), [&failures](const Error &) { ++failures; });
-        writer.keep("TS_NOTA", text("lost"));
+        writer.keep("TS_NOTA", text("lost"), 7);
         writer.finish();
         QCOMPARE(failures.load(), 1);
         QCOMPARE(contents(other), std::string("a file where the folder goes"));
+    }
+
+    // A copy tells what the page's file held when the text was typed; one that does not
+    // say (written before copies said it) is read whole.
+    void aCopyKnowsWhatItWasTypedOver_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qulonglong>("base"); // 0: none
+        QTest::newRow("with its base") << QByteArray("#calendario base=00000000abcdef12\nline 1\nline 2")
+                                       << "line 1\nline 2" << qulonglong(0xabcdef12);
+        QTest::newRow("without") << QByteArray("line 1\nline 2") << "line 1\nline 2" << qulonglong(0);
+        QTest::newRow("a base cut short") << QByteArray("#calendario base=abc\nline 1")
+                                          << "#calendario base=abc\nline 1" << qulonglong(0);
+    }
+    void aCopyKnowsWhatItWasTypedOver()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QString, text);
+        QFETCH(qulonglong, base);
+        const RecoveryStore store("/data/CALEND");
+        store.keep("TS_NOTA", "written by the program", 0xabcdef12);
+        QCOMPARE(store.copies().at(0).base, std::optional<std::uint64_t>(0xabcdef12));
+        putContents(store.folder() / "TS_NOTA.txt", onDisk.toStdString());
+        const RecoveryStore::Copy copy = store.copies().at(0);
+        QCOMPARE(QString::fromStdString(copy.utf8), text);
+        QCOMPARE(copy.base, base ? std::optional<std::uint64_t>(base) : std::nullopt);
     }
 
     // A copy set aside keeps its page and is never replaced by the page's next copy.
     void aCopySetAsideStaysBesideTheNextOne()
     {
         const RecoveryStore store("/data/CALEND");
-        store.keep("TS_SITE", "first");
+        store.keep("TS_SITE", "first", 7);
         for (const RecoveryStore::Copy &copy : store.copies())
             store.setAside(copy);
-        store.keep("TS_SITE", "second");
+        store.keep("TS_SITE", "second", 7);
         for (const RecoveryStore::Copy &copy : store.copies())
             store.setAside(copy);
-        store.keep("TS_SITE", "third");
+        store.keep("TS_SITE", "third", 7);
         QCOMPARE(listed(store), (QStringList{"TS_SITE.1.txt TS_SITE=first", "TS_SITE.2.txt TS_SITE=second",
                                              "TS_SITE.txt TS_SITE=third"}));
         // Setting aside one already aside moves nothing; a drop by page takes the newest only.
