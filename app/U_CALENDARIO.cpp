@@ -419,7 +419,6 @@ void TF_CALENDARIO::offerRecoveredText()
     // Out of the way of the copies this run keeps: one not offered now waits for the next start.
     for (RecoveryStore::Copy &copy : copies)
         recovery.setAside(copy);
-    copies = recovery.copies();
     for (PageWidget *page : pages_)
         unsavedCopies_->follow(page);
 

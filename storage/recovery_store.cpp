@@ -111,7 +111,7 @@ void RecoveryStore::drop(const Copy &copy) const
     std::filesystem::remove(copy.file, ignored);
 }
 
-void RecoveryStore::setAside(const Copy &copy) const
+void RecoveryStore::setAside(Copy &copy) const
 {
     if (copy.file != fileOf(copy.page))
         return; // aside already
@@ -123,6 +123,8 @@ void RecoveryStore::setAside(const Copy &copy) const
             continue;
         if (!failed)
             std::filesystem::rename(copy.file, aside, failed);
+        if (!failed)
+            copy.file = aside;
         return; // a copy that cannot move stays where it is, and may be replaced
     }
 }

@@ -43,8 +43,9 @@ public:
     std::vector<Copy> copies() const;
     void drop(const std::string &page) const;
     void drop(const Copy &copy) const;
-    // Moves an older copy out of the way of the page's next one, so both are kept.
-    void setAside(const Copy &copy) const;
+    // Moves an older copy out of the way of the page's next one, so both are kept;
+    // `copy` then names where it went.
+    void setAside(Copy &copy) const;
 
 private:
     std::filesystem::path fileOf(const std::string &page) const;

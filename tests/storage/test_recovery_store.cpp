@@ -132,16 +132,16 @@ private slots:
     {
         const RecoveryStore store("/data/CALEND");
         store.keep("TS_SITE", "first", 7);
-        for (const RecoveryStore::Copy &copy : store.copies())
+        for (RecoveryStore::Copy &copy : store.copies())
             store.setAside(copy);
         store.keep("TS_SITE", "second", 7);
-        for (const RecoveryStore::Copy &copy : store.copies())
+        for (RecoveryStore::Copy &copy : store.copies())
             store.setAside(copy);
         store.keep("TS_SITE", "third", 7);
         QCOMPARE(listed(store), (QStringList{"TS_SITE.1.txt TS_SITE=first", "TS_SITE.2.txt TS_SITE=second",
                                              "TS_SITE.txt TS_SITE=third"}));
         // Setting aside one already aside moves nothing; a drop by page takes the newest only.
-        for (const RecoveryStore::Copy &copy : store.copies()) {
+        for (RecoveryStore::Copy &copy : store.copies()) {
             if (copy.file.filename() == "TS_SITE.1.txt")
                 store.setAside(copy);
         }
