@@ -1,17 +1,18 @@
 #include "single_instance.h"
 
+#include "storage/folder_state.h"
 #include "system/activation_channel.h"
 #include "system/instance_lock.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
+
+#include <filesystem>
 
 namespace calend {
 
@@ -20,23 +21,14 @@ namespace {
 // How long a start waits for a copy that holds the lock to answer.
 constexpr int kAnswerWaitMs = 3000;
 
-// The same folder however it is reached (links, "..", a trailing separator).
-QString canonicalFolder(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
-        return canonical;
-    // Not made yet (the first start): its parent's canonical path and its name.
-    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir::cleanPath((parent.isEmpty() ? info.absolutePath() : parent) + QLatin1Char('/') +
-                           info.fileName());
-}
-
+// The same folder however it is reached: letter case, short names, links, a bind
+// mount, a second drive letter. The folder is made first (the start makes it
+// anyway), since its identity on the file system is what names it.
 QString instanceKey(const QString &dataFolder)
 {
-    const QByteArray hash =
-        QCryptographicHash::hash(canonicalFolder(dataFolder).toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("calendario-") + QString::fromLatin1(hash.toHex().left(32));
+    QDir().mkpath(dataFolder);
+    const std::filesystem::path folder(dataFolder.toStdU16String());
+    return QString::fromStdString(FolderState(folder).instanceName());
 }
 
 } // namespace

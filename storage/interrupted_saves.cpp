@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "file_stamp.h"
+#include "folder_state.h"
 #include "safe_file.h"
 #include "temporary_files.h"
 #include "user_state.h"
@@ -140,19 +141,7 @@ void recoverIn(const fs::path &copies, const fs::path &file, std::vector<Interru
 
 fs::path privateCopyFolder(const fs::path &folder)
 {
-#ifdef _WIN32
-    (void)folder;
-    return {};
-#else
-    const fs::path state = userStateFolder();
-    if (state.empty())
-        return {};
-    std::error_code failed;
-    fs::path canonical = fs::weakly_canonical(folder, failed);
-    if (failed)
-        canonical = folder;
-    return state / "calendario" / ("saves-" + hexKey(contentHash(canonical.native())));
-#endif
+    return FolderState(folder).keptCopiesFolder();
 }
 
 std::string intentText(const SaveIntent &intent)
@@ -186,7 +175,11 @@ std::vector<InterruptedSave> recoverInterruptedSaves(const fs::path &folder, std
     std::vector<InterruptedSave> found;
     const fs::path file = folder / fs::path(std::u8string(fileName.begin(), fileName.end()));
     recoverIn(folder, file, found);
-    if (const fs::path copies = privateCopyFolder(folder); !copies.empty()) {
+    const FolderState state(folder);
+    std::vector<fs::path> copyFolders = state.earlierKeptCopiesFolders();
+    if (const fs::path copies = state.keptCopiesFolder(); !copies.empty())
+        copyFolders.insert(copyFolders.begin(), copies);
+    for (const fs::path &copies : copyFolders) {
         // The data folder's own are removed at every start (DataFolder).
         removeStaleTemporaryFiles(copies, fileName);
         recoverIn(copies, file, found);

@@ -13,9 +13,8 @@
 namespace calend {
 
 // The user's own folder for the copies of files in `folder` that cannot be kept
-// beside them (the folder takes no new files): "<state>/calendario/<key of the
-// folder>", where <state> is $XDG_STATE_HOME or ~/.local/state. Empty where there is
-// none (no home folder; Windows, which never saves in place).
+// beside them (the folder takes no new files): FolderState(folder).keptCopiesFolder(),
+// "<state>/calendario/saves-<key of the folder>". Empty where there is no state folder.
 std::filesystem::path privateCopyFolder(const std::filesystem::path &folder);
 
 // What a save in place was writing: the size and contentHash of the new bytes,

@@ -1,6 +1,7 @@
 #include "recovery_store.h"
 
 #include "file_stamp.h"
+#include "folder_state.h"
 #include "safe_file.h"
 #include "user_state.h"
 
@@ -37,13 +38,6 @@ std::filesystem::path fromUtf8(std::string_view text)
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-// Where the environment names no state folder, the copies still go somewhere.
-std::filesystem::path stateHome()
-{
-    std::filesystem::path state = userStateFolder();
-    return state.empty() ? std::filesystem::temp_directory_path() : state;
-}
-
 std::int64_t secondsOf(std::filesystem::file_time_type time)
 {
     const auto system = std::chrono::file_clock::to_sys(time);
@@ -53,10 +47,14 @@ std::int64_t secondsOf(std::filesystem::file_time_type time)
 } // namespace
 
 RecoveryStore::RecoveryStore(const std::string &dataFolderUtf8)
-    : folder_(stateHome() / "calendario" / "recovery" /
-              // One folder per data folder: copies beside two executables never meet.
-              hexKey(contentHash(dataFolderUtf8)))
-{}
+{
+    // One folder per data folder, however the data folder is reached; what earlier
+    // versions kept under the folder's older keys joins it.
+    const FolderState state(fromUtf8(dataFolderUtf8));
+    folder_ = state.recoveryFolder();
+    for (const std::filesystem::path &earlier : state.earlierRecoveryFolders())
+        moveFilesInto(earlier, folder_);
+}
 
 std::filesystem::path RecoveryStore::fileOf(const std::string &page) const
 {

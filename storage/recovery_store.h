@@ -31,7 +31,8 @@ public:
 
     // The copies of the data folder `dataFolderUtf8`: a folder of its own under the
     // user's state folder ($XDG_STATE_HOME, by default ~/.local/state; on Windows
-    // the local application data folder).
+    // the local application data folder), named by FolderState. Copies an earlier
+    // version kept under an older name of the folder are moved into it.
     explicit RecoveryStore(const std::string &dataFolderUtf8);
 
     const std::filesystem::path &folder() const { return folder_; }

@@ -13,7 +13,7 @@ namespace calend {
 std::filesystem::path userStateFolder();
 
 // 16 hexadecimal digits: a name for a folder of the program's keyed to something
-// longer (a data folder's path, by its content hash).
+// longer (a folder's identity, by its content hash).
 std::string hexKey(std::uint64_t value);
 
 } // namespace calend

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -111,6 +112,29 @@ private:
     QByteArrayList tokens_;
 };
 
+// `from` shown again at `to`, as a bind mount (root only); undone when it goes.
+class BindMount
+{
+public:
+    BindMount(const QString &from, const QString &to) : to_(QFile::encodeName(to))
+    {
+        QDir().mkpath(to);
+        made_ = ::mount(QFile::encodeName(from).constData(), to_.constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (made_)
+            ::umount(to_.constData());
+    }
+    BindMount(const BindMount &) = delete;
+    BindMount &operator=(const BindMount &) = delete;
+    bool made() const { return made_; }
+
+private:
+    QByteArray to_;
+    bool made_ = false;
+};
+
 // Where the lock cannot go: each row's runtime folder.
 enum class Runtime
 {
@@ -135,6 +159,7 @@ private slots:
         QTest::newRow("trailing separator") << "data/CALEND/";
         QTest::newRow("through ..") << "data/x/../CALEND";
         QTest::newRow("through a link") << "link/CALEND";
+        QTest::newRow("through a bind mount") << "mounted/CALEND";
     }
     void secondStartOnTheSameFolderAsksTheFirst()
     {
@@ -142,6 +167,9 @@ private slots:
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("data/x")));
         QVERIFY(QFile::link(root.filePath(QStringLiteral("data")), root.filePath(QStringLiteral("link"))));
+        const BindMount mounted(root.filePath(QStringLiteral("data")), root.filePath(QStringLiteral("mounted")));
+        if (sameFolder.startsWith(QLatin1String("mounted")) && !mounted.made())
+            QSKIP("this machine lets no bind mount be made here");
         const QString runtime = root.filePath(QStringLiteral("data"));
         RunningCopy first(root.filePath(QStringLiteral("data/CALEND")), runtime);
         QVERIFY(first.claimed());
