@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
@@ -45,8 +44,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtime
                                const QString &fallbackFolder, QObject *parent)
     : QObject(parent), key_(instanceKey(dataFolder))
 {
-    folders_ << (runtimeFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                         : runtimeFolder)
+    folders_ << (runtimeFolder.isEmpty() ? lockFolder() : runtimeFolder)
              << (fallbackFolder.isEmpty() ? fallbackLockFolder() : fallbackFolder);
     serverName_ = activationAddress(folders_.first(), key_);
 }
@@ -85,6 +83,11 @@ bool SingleInstance::claim()
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (true) {
         if (locked == InstanceLock::Outcome::Locked) {
+            if (openByAnotherUser(key_))
+                problem_ =
+                    QStringLiteral("Outro usuário deste computador está com o programa aberto nesta mesma "
+                                   "pasta de dados. O programa abre assim mesmo, mas o que um gravar pode "
+                                   "substituir o que o outro gravou: feche uma das cópias.");
             listen();
             return true;
         }
