@@ -415,6 +415,13 @@ bool ActivationServer::listen(const QString &name)
     LocalFree(descriptor);
     d_->name = name.toStdWString();
 
+    // A pipe of this name already there is someone else's (this copy holds the lock):
+    // it is never served beside. The first-instance flag closes the gap between this
+    // look and the making; the look also holds where that flag is not honoured (Wine).
+    if (WaitNamedPipeW(d_->name.c_str(), 1) || GetLastError() != ERROR_FILE_NOT_FOUND) {
+        qWarning("Calendario: a pipe named %s is there already", qPrintable(name));
+        return false;
+    }
     auto listening = std::make_unique<Private::Pipe>();
     listening->handle.value = d_->newInstance(true);
     if (listening->handle.value == INVALID_HANDLE_VALUE) {
