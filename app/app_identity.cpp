@@ -10,7 +10,10 @@ void setApplicationIdentity()
 {
     QGuiApplication::setApplicationName(QStringLiteral("P_CALENDARIO"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileId));
-    QGuiApplication::setWindowIcon(glyphIcon(Glyph::Calendar));
+    // On Windows the window takes the executable's own icon (Qt's windows show the icon
+    // resource IDI_ICON1), the one Explorer and the taskbar show for the program.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QGuiApplication::setWindowIcon(glyphIcon(Glyph::Calendar));
 }
 
 } // namespace calend

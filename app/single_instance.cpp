@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
@@ -37,8 +36,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, const QString &runtime
                                const QString &fallbackFolder, QObject *parent)
     : QObject(parent), key_(instanceKey(dataFolder))
 {
-    folders_ << (runtimeFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                         : runtimeFolder)
+    folders_ << (runtimeFolder.isEmpty() ? lockFolder() : runtimeFolder)
              << (fallbackFolder.isEmpty() ? fallbackLockFolder() : fallbackFolder);
     serverName_ = activationAddress(folders_.first(), key_);
 }
@@ -77,6 +75,11 @@ bool SingleInstance::claim()
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (true) {
         if (locked == InstanceLock::Outcome::Locked) {
+            if (openByAnotherUser(key_))
+                problem_ =
+                    QStringLiteral("Outro usuário deste computador está com o programa aberto nesta mesma "
+                                   "pasta de dados. O programa abre assim mesmo, mas o que um gravar pode "
+                                   "substituir o que o outro gravou: feche uma das cópias.");
             listen();
             return true;
         }

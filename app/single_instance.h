@@ -20,10 +20,10 @@ class SingleInstance : public QObject
 
 public:
     // dataFolder: the folder this copy keeps its files in; runtimeFolder: the
-    // user's private folder for the lock and the socket (empty: the user's
-    // runtime folder); fallbackFolder: the private folder used where that one is
-    // missing, not the user's alone, or refuses the lock (empty: "calendario" in
-    // the user's cache folder, made for the user alone when missing).
+    // user's private folder for the lock and the socket (empty: lockFolder(), the
+    // user's runtime folder or on Windows the program's local application data); fallbackFolder: the private
+    // folder used where that one is missing, not the user's alone, or refuses the lock (empty: "calendario"
+    // in the user's cache folder, made for the user alone when missing).
     explicit SingleInstance(const QString &dataFolder, const QString &runtimeFolder = QString(),
                             const QString &fallbackFolder = QString(), QObject *parent = nullptr);
     ~SingleInstance() override;
@@ -36,7 +36,8 @@ public:
     bool claim();
 
     // What the user must be told after claim(), empty when nothing: that this copy
-    // runs without the single-copy guarantee, or that the running copy does not answer.
+    // runs without the single-copy guarantee, that another user of this computer has
+    // the folder open (on Windows), or that the running copy does not answer.
     const QString &problem() const { return problem_; }
 
     // The name the running copy listens on for this data folder.

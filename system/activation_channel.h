@@ -1,8 +1,10 @@
 // How a later start asks the running copy to show its window: one line, "show", or
 // "show <token>" with the window system's activation token of the later start (on
 // Wayland, what lets the running copy's window come forward), over a local socket only
-// this user can reach (a socket file in a private folder of the user's; a named pipe
-// on Windows). The running copy answers "ok".
+// this user can reach (a socket file in a private folder of the user's; on Windows a
+// named pipe of this user's in this session, local connections only). The running copy
+// answers "ok". On Windows the later start, which holds the foreground, first lets the
+// running copy take it.
 #pragma once
 
 #include <memory>
@@ -15,7 +17,7 @@
 namespace calend {
 
 // The name the running copy listens on for `key`: a socket file in `runtimeFolder`, or
-// on Windows a named pipe, which lives in no folder.
+// on Windows a named pipe, which lives in no folder and names this user and session.
 QString activationAddress(const QString &runtimeFolder, const QString &key);
 
 enum class RequestOutcome
@@ -50,15 +52,6 @@ signals:
     void activationRequested(const QByteArray &token);
 
 private:
-#ifndef _WIN32
-    struct Peer;
-    void acceptRequests();
-    // Reads what a peer sent and answers its requests; false when it is done (or sent
-    // too much) and is dropped.
-    bool readRequests(Peer &peer);
-    void drop(Peer *peer);
-#endif
-
     struct Private;
     std::unique_ptr<Private> d_;
 };

@@ -3,12 +3,8 @@
 // lock left behind never blocks a start.
 #pragma once
 
-#include <QString>
-
-#ifdef _WIN32
 #include <memory>
-#include <QLockFile>
-#endif
+#include <QString>
 
 namespace calend {
 
@@ -29,17 +25,21 @@ public:
     Outcome tryLock();
 
 private:
-#ifdef _WIN32
-    std::unique_ptr<QLockFile> file_;
-#else
-    QString path_;
-    int fd_ = -1;
-#endif
+    struct Private;
+    std::unique_ptr<Private> d_;
 };
 
+// Whether a copy run by another user of this computer has the data folder of `key`
+// open: each user's lock is their own, so only this tells. This copy's mark stays
+// until it ends. Elsewhere than on Windows always false: nothing machine-wide is made.
+bool openByAnotherUser(const QString &key);
+
+// The user's own folder for the lock and the socket: the runtime folder; on Windows
+// the program's folder in the user's local application data, made when missing.
+QString lockFolder();
 // A folder of this user's that no one else may write to, so no one else can put a
-// lock or a socket there before this copy does (on Windows, any folder: the runtime
-// folder is the user's own profile folder).
+// lock or a socket there before this copy does (on Windows, any folder: the lock
+// folder is in the user's own profile).
 bool isPrivateFolder(const QString &folder);
 // Where the lock goes when the runtime folder will not do: a folder of the user's
 // own in the cache folder; empty where there is none to offer.

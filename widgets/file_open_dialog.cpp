@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 
 namespace calend {
 
@@ -25,13 +26,21 @@ QString caseInsensitivePattern(const QString &pattern)
     return glob;
 }
 
-QString nameFilter(const QString &entry)
+QString nameFilter(const QString &entry, bool nativeDialog)
 {
     const QString description = entry.section(QLatin1Char('|'), 0, 0);
     QStringList patterns = entry.section(QLatin1Char('|'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString &pattern : patterns)
-        pattern = caseInsensitivePattern(pattern.trimmed());
+        pattern = nativeDialog ? pattern.trimmed() : caseInsensitivePattern(pattern.trimmed());
     return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// Windows' own dialog is the one its users know (their places, their network drives,
+// the shell's previews); elsewhere Qt's, which shows sizes and dates in the program's
+// locale.
+bool nativeDialogWanted()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
 }
 
 class QtFileOpenDialog : public FileOpenDialog
@@ -39,16 +48,16 @@ class QtFileOpenDialog : public FileOpenDialog
 public:
     bool execute(QWidget *parent) override
     {
+        const bool native = nativeDialogWanted();
         QFileDialog dialog(parent, QString(), initialDir);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        // Our own dialog: the patterns match without regard to case, and the
-        // descriptions alone are shown.
-        dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-        dialog.setItemDelegate(new FileListDelegate(&dialog));
-        QStringList nameFilters;
-        for (const QString &entry : filters)
-            nameFilters << nameFilter(entry);
+        // The descriptions alone are shown.
+        dialog.setOptions(native ? QFileDialog::HideNameFilterDetails
+                                 : QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+        if (!native)
+            dialog.setItemDelegate(new FileListDelegate(&dialog));
+        const QStringList nameFilters = fileDialogNameFilters(filters, native);
         dialog.setNameFilters(nameFilters);
         if (filterIndex >= 1 && filterIndex <= nameFilters.size())
             dialog.selectNameFilter(nameFilters.at(filterIndex - 1));
@@ -63,6 +72,14 @@ public:
 };
 
 } // namespace
+
+QStringList fileDialogNameFilters(const QStringList &filters, bool nativeDialog)
+{
+    QStringList nameFilters;
+    for (const QString &entry : filters)
+        nameFilters << nameFilter(entry, nativeDialog);
+    return nameFilters;
+}
 
 std::shared_ptr<FileOpenDialog> makeQtFileOpenDialog()
 {

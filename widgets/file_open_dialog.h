@@ -24,7 +24,13 @@ public:
     virtual bool execute(QWidget *parent) = 0;
 };
 
-// Qt's own dialog: patterns match without regard to case, descriptions alone are shown.
+// The dialog of the platform: Windows' own on Windows, elsewhere Qt's. Patterns match
+// without regard to case, descriptions alone are shown.
 std::shared_ptr<FileOpenDialog> makeQtFileOpenDialog();
+
+// The filters as the dialog takes them ("description (patterns)"). Qt's dialog matches
+// letter case as written, so its patterns spell out both cases ("*.[Cc][Ss][Vv]");
+// Windows' own matches without regard to case, and knows no such brackets.
+QStringList fileDialogNameFilters(const QStringList &filters, bool nativeDialog);
 
 } // namespace calend

@@ -64,9 +64,7 @@ bool peerIsThisUser(int fd)
 #endif
 }
 
-} // namespace
-
-struct ActivationServer::Peer
+struct Peer
 {
     int fd = -1;
     QSocketNotifier *notifier = nullptr; // a child of the server while the peer is held
@@ -74,12 +72,21 @@ struct ActivationServer::Peer
     QByteArray received;
 };
 
+} // namespace
+
 struct ActivationServer::Private
 {
+    ActivationServer *server = nullptr;
     int fd = -1;
     QByteArray path; // the socket file, once this copy made it
     QSocketNotifier *incoming = nullptr;
     std::list<Peer> peers; // the oldest first
+
+    void acceptRequests();
+    // Reads what a peer sent and answers its requests; false when it is done (or sent
+    // too much) and is dropped.
+    bool readRequests(Peer &peer);
+    void drop(Peer *peer);
 };
 
 namespace {
@@ -132,7 +139,10 @@ RequestOutcome sendActivationRequest(const QString &name, const QByteArray &toke
     return outcome;
 }
 
-ActivationServer::ActivationServer(QObject *parent) : QObject(parent), d_(std::make_unique<Private>()) {}
+ActivationServer::ActivationServer(QObject *parent) : QObject(parent), d_(std::make_unique<Private>())
+{
+    d_->server = this;
+}
 
 ActivationServer::~ActivationServer()
 {
@@ -168,21 +178,21 @@ bool ActivationServer::listen(const QString &name)
     d_->fd = fd;
     d_->path = path;
     d_->incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(d_->incoming, &QSocketNotifier::activated, this, [this] { acceptRequests(); });
+    connect(d_->incoming, &QSocketNotifier::activated, this, [this] { d_->acceptRequests(); });
     return true;
 }
 
-void ActivationServer::acceptRequests()
+void ActivationServer::Private::acceptRequests()
 {
     while (true) {
-        const int client = ::accept4(d_->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                d_->incoming->setEnabled(false);
-                QTimer::singleShot(kAcceptPauseMs, d_->incoming,
-                                   [incoming = d_->incoming] { incoming->setEnabled(true); });
+                incoming->setEnabled(false);
+                QTimer::singleShot(kAcceptPauseMs, incoming,
+                                   [notifier = incoming] { notifier->setEnabled(true); });
             }
             return; // none waiting (or a failure, which the next connection retries)
         }
@@ -190,34 +200,34 @@ void ActivationServer::acceptRequests()
             ::close(client);
             continue;
         }
-        if (d_->peers.size() >= kMostPeers)
-            drop(&d_->peers.front());
-        Peer &peer = d_->peers.emplace_back();
+        if (peers.size() >= kMostPeers)
+            drop(&peers.front());
+        Peer &peer = peers.emplace_back();
         peer.fd = client;
-        peer.notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
+        peer.notifier = new QSocketNotifier(client, QSocketNotifier::Read, server);
         peer.idle = new QTimer(peer.notifier);
         peer.idle->setSingleShot(true);
         // The peer's own objects as contexts: nothing of it runs once it is dropped.
-        connect(peer.notifier, &QSocketNotifier::activated, peer.notifier, [this, &peer] {
+        QObject::connect(peer.notifier, &QSocketNotifier::activated, peer.notifier, [this, &peer] {
             if (!readRequests(peer))
                 drop(&peer);
         });
-        connect(peer.idle, &QTimer::timeout, peer.notifier, [this, &peer] { drop(&peer); });
+        QObject::connect(peer.idle, &QTimer::timeout, peer.notifier, [this, &peer] { drop(&peer); });
         peer.idle->start(kIdlePeerMs);
     }
 }
 
-void ActivationServer::drop(Peer *peer)
+void ActivationServer::Private::drop(Peer *peer)
 {
     peer->notifier->setEnabled(false);
     peer->idle->stop();
     peer->notifier->setParent(nullptr); // its socket is closed here, not by the server
     peer->notifier->deleteLater();
     ::close(peer->fd);
-    d_->peers.remove_if([peer](const Peer &held) { return &held == peer; });
+    peers.remove_if([peer](const Peer &held) { return &held == peer; });
 }
 
-bool ActivationServer::readRequests(Peer &peer)
+bool ActivationServer::Private::readRequests(Peer &peer)
 {
     char bytes[kLongestRequest];
     while (true) {
@@ -239,7 +249,7 @@ bool ActivationServer::readRequests(Peer &peer)
                     requestToken(QByteArrayView(peer.received).first(end))) {
                 // The answer tells the later start that the request was taken; it may be gone already.
                 (void)::send(peer.fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                emit activationRequested(*token);
+                emit server->activationRequested(*token);
             }
             peer.received.remove(0, end + 1);
         }

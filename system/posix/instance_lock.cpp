@@ -15,22 +15,31 @@ namespace calend {
 // An flock() on a file in the user's runtime folder: nothing is written or flushed
 // (QLockFile writes and flushes a process id, then has to judge whether a lock
 // left by a killed copy is stale).
-InstanceLock::InstanceLock(const QString &path) : path_(path) {}
+struct InstanceLock::Private
+{
+    QString path;
+    int fd = -1;
+};
+
+InstanceLock::InstanceLock(const QString &path) : d_(std::make_unique<Private>())
+{
+    d_->path = path;
+}
 
 InstanceLock::~InstanceLock()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (d_->fd >= 0)
+        ::close(d_->fd);
 }
 
 InstanceLock::Outcome InstanceLock::tryLock()
 {
-    if (fd_ >= 0)
+    if (d_->fd >= 0)
         return Outcome::Locked;
     const int fd =
-        ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        ::open(QFile::encodeName(d_->path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        qWarning("Calendario: cannot open the lock %s", qPrintable(path_));
+        qWarning("Calendario: cannot open the lock %s", qPrintable(d_->path));
         return Outcome::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -38,8 +47,18 @@ InstanceLock::Outcome InstanceLock::tryLock()
         ::close(fd);
         return busy ? Outcome::Busy : Outcome::Unavailable;
     }
-    fd_ = fd;
+    d_->fd = fd;
     return Outcome::Locked;
+}
+
+bool openByAnotherUser(const QString &)
+{
+    return false;
+}
+
+QString lockFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 bool isPrivateFolder(const QString &folder)

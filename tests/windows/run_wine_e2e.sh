@@ -16,6 +16,10 @@
 #    and unchecked removes it;
 #  - a second start on the same folder shows the first copy's window, started as a taskbar
 #    button, and ends;
+#  - a second start restores the running copy's minimized window and makes it active
+#    (under openbox, for that scenario alone);
+#  - the executable carries its icon, version information and manifest, and the package
+#    stripped DLLs and the licence texts;
 #  - an open request from the sites list reaches the shell (Wine's ShellExecute trace) with
 #    a window as its owner (the main window: the program has no other that asks),
 #    the default verb, no parameters, no folder and a normal window.
@@ -321,6 +325,69 @@ second_start_shows_the_first() {
     close_program
 }
 
+# 5. A second start brings the running copy's window forward. Under openbox, which keeps
+# the window states and the active window as a Windows taskbar does: the window is
+# minimized, then a second start on the same folder restores it and makes it active.
+second_start_brings_the_window_forward() {
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    openbox --sm-disable --config-file "$here/../e2e/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
+    local wm=$!
+    if ! poll 10 wm_ready; then
+        fail "openbox did not start"
+        kill "$wm" 2>/dev/null
+        return
+    fi
+    start_program
+    local first=$prog_pid
+    if wait_started; then
+        hidden() { xprop -id "$WIN" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+        active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$WIN" ]; }
+        xdotool windowminimize "$WIN"
+        if ! poll 10 hidden; then
+            fail "the window could not be minimized"
+        else
+            (cd "$folder" && exec "$wine" P_CALENDARIO.exe) >"$work/second.log" 2>&1 &
+            local second=$!
+            second_ended() { ! kill -0 "$second" 2>/dev/null; }
+            poll 30 second_ended || { fail "the second copy is still running"; kill "$second" 2>/dev/null; }
+            wait "$second" 2>/dev/null
+            kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+            restored() { ! hidden && active; }
+            poll 10 restored ||
+                fail "after the second start: $(xprop -id "$WIN" _NET_WM_STATE 2>/dev/null), active window $(xdotool getactivewindow 2>/dev/null), the program's $WIN"
+        fi
+        close_program
+    fi
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+}
+
+# 6. The executable as Windows shows it: the program's icon, its version information and
+# its manifest; beside it, DLLs without debug information and the licence texts.
+the_executable_is_a_windows_program() {
+    local exe=$folder/P_CALENDARIO.exe
+    wrestool -l "$exe" 2>/dev/null | grep -q "type=14 --name='IDI_ICON1'" || fail "no icon IDI_ICON1 in the executable"
+    local version
+    version=$(wrestool -x --raw --type=16 "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 -c | tr '\0' '\n')
+    local field
+    for field in ProductName 'Calendário QUORVAN' FileDescription ProductVersion FileVersion; do
+        grep -qF "$field" <<<"$version" || fail "the version information has no '$field'"
+    done
+    local manifest
+    manifest=$(wrestool -x --raw --type=24 "$exe" 2>/dev/null)
+    for field in 'level="asInvoker"' '<longPathAware' '>true</longPathAware>' '>PerMonitorV2<' \
+        '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}'; do
+        grep -qF -- "$field" <<<"$manifest" || fail "the manifest has no $field"
+    done
+    local dll
+    for dll in "$folder"/*.dll "$folder"/platforms/*.dll "$folder"/styles/*.dll; do
+        x86_64-w64-mingw32-objdump -h "$dll" | grep -q '\.debug_' && fail "$(basename "$dll") keeps its debug information"
+    done
+    for field in Qt-copyright LGPL-3 GPL-3 MinGW-w64-gcc-runtime-copyright MinGW-w64-winpthreads-copyright; do
+        [ -s "$folder/LICENCAS/$field.txt" ] || fail "no LICENCAS/$field.txt in the package"
+    done
+}
+
 run_scenario() {
     local name=$1 what=$2
     # WINE_E2E_ONLY=NAME runs that scenario alone.
@@ -351,5 +418,7 @@ run_scenario first_start_as_on_linux "first start: CALEND beside the executable,
 run_scenario list_saved_and_read_back "a site typed, saved, read back at the next start, opened with the window as owner"
 run_scenario run_value_from_the_parameters_page "the Run value written and removed from the parameters page"
 run_scenario second_start_shows_the_first "a second start shows the first copy and ends"
+run_scenario second_start_brings_the_window_forward "a second start restores the minimized window and makes it active"
+run_scenario the_executable_is_a_windows_program "the executable's icon, version and manifest; stripped DLLs and licence texts"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
