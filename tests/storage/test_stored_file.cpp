@@ -119,8 +119,51 @@ private slots:
         QVERIFY(file.changedOnDisk());
         file.save([](const std::filesystem::path &target) { return put(target, "three"); });
         QVERIFY(!file.changedOnDisk());
+    }
+
+    // What a save would replace, after a load and a file deleted and made again
+    // (what sync tools and editors do); an empty `after` leaves the file deleted.
+    void aSaveReplacesOnlyWhatWasLoaded_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: no file at the load
+        QTest::addColumn<bool>("loadFails");
+        QTest::addColumn<QByteArray>("after"); // null: no file at the save
+        QTest::addColumn<bool>("changed");
+        const QByteArray none;
+        QTest::newRow("made again, other bytes")
+            << QByteArray("one") << false << QByteArray("second") << true;
+        QTest::newRow("made again, same bytes") << QByteArray("one") << false << QByteArray("one") << false;
+        QTest::newRow("deleted") << QByteArray("one") << false << none << false;
+        QTest::newRow("none at the load, made since") << none << false << QByteArray("second") << true;
+        QTest::newRow("none at the load, none since") << none << false << none << false;
+        QTest::newRow("failed load, made again, other bytes")
+            << QByteArray("one") << true << QByteArray("second") << true;
+        QTest::newRow("failed load, made again, same bytes")
+            << QByteArray("one") << true << QByteArray("one") << false;
+    }
+    void aSaveReplacesOnlyWhatWasLoaded()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, loadFails);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, changed);
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
+        StoredFile file([&path] { return std::filesystem::path(path); });
+        if (!before.isNull())
+            put(path, before.toStdString());
+        try {
+            file.loadIfPresent([loadFails](const std::filesystem::path &source) {
+                if (loadFails)
+                    throw calend::Error(calend::kInvalidNumericInput, calend::FileStage::Read);
+                return calend::LoadReport{*calend::stampOf(source)};
+            });
+        } catch (const calend::Error &) {
+        }
         std::filesystem::remove(path);
-        QVERIFY(file.changedOnDisk());
+        if (!after.isNull())
+            put(path, after.toStdString());
+        QCOMPARE(file.changedOnDisk(), changed);
     }
 
     // Two lists that failed to load, each saved over: both old lists stay, and each
