@@ -76,6 +76,14 @@ private slots:
         QTest::newRow("cut before its last rows") << std::string("2\r\n3\r\na\xA6"
                                                                  "b\xA6\r\n")
                                                   << true;
+        // Counts below 1 are shown as 1: the table is not what the file says.
+        QTest::newRow("negative row count") << std::string("2\r\n-7\r\na\xA6"
+                                                           "b\xA6\r\n")
+                                            << true;
+        QTest::newRow("no rows, one row line") << std::string("2\r\n0\r\na\xA6"
+                                                              "b\xA6\r\n")
+                                               << true;
+        QTest::newRow("no columns") << std::string("0\r\n1\r\na\r\n") << true;
         QTest::newRow("blank lines and a Ctrl-Z at the end") << std::string("2\r\n1\r\na\xA6"
                                                                             "b\xA6\r\n\r\n  \r\n\x1A")
                                                              << false;
