@@ -38,7 +38,7 @@ private slots:
         QTemporaryDir dir;
         const std::filesystem::path path = dir.filePath(QStringLiteral("NOTAS.TXT")).toStdString();
         testfiles::putContents(path, bytes.toStdString());
-        calend::StoredFile file([&path] { return path; });
+        calend::StoredFile file([&path] { return std::filesystem::path(path); });
         QVERIFY(file.loadIfPresent(
             [](const std::filesystem::path &source) { return calend::readNotesFile(source).report; }));
         const auto backup = file.save(
