@@ -264,7 +264,9 @@ void TF_CALENDARIO::GRA_SISTEMA()
     snapshot.activePage = activePage();
     for (const PageWidget *page : pages_)
         page->fillSettings(snapshot);
-    settings_.GRA_SISTEMA(snapshot);
+    if (const auto backup = settings_.GRA_SISTEMA(snapshot))
+        StatusBar1->showMessage(QStringLiteral("O arquivo anterior foi guardado em %1")
+                                    .arg(QString::fromStdU16String(backup->u16string())));
 }
 
 void TF_CALENDARIO::applyTextFont(int points, const QString &family)

@@ -30,7 +30,12 @@ DataFolderWatch::DataFolderWatch(QObject *parent)
     const auto noticed = [this] {
         quiet_->start();
     };
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, noticed);
+    // A file made again (deleted, then written: what sync tools and editors do) is
+    // watched from the moment the folder tells of it, so its writes are seen too.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this, noticed] {
+        rewatchFiles();
+        noticed();
+    });
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, noticed);
 }
 

@@ -22,7 +22,7 @@ public:
     // Reloads the file when there is one, then asks for the settings save.
     // Throws "Cannot open file ..."; the memo keeps its text.
     void showAction() override;
-    // Writes the memo's text exactly. Throws "Cannot create file ..." or "Stream write error".
+    // Writes the memo's text exactly. Throws "Cannot create file ...", "Disk full" or "Stream write error".
     bool save() override;
     bool hasOwnSave() const override { return true; }
     void discardEdits() override;

@@ -175,8 +175,9 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
 
 void PageWidget::followStored(const StoredFile &file, const std::function<void()> &reload)
 {
-    // Only a file this page loaded or saved is followed; the program's own saves match their stamp.
-    if (!file.stamp() || !file.changedOnDisk())
+    // Only a file this page loaded (or found missing) or saved is followed; the program's own saves
+    // match their stamp.
+    if (!file.changedOnDisk())
         return;
     if (!isEdited()) {
         outsideChangeTold_.reset();

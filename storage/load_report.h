@@ -17,8 +17,16 @@ struct LoadReport
     bool endsEarly = false;
     // CRs that end no line (old Mac line ends): the lines they separated run together.
     bool loneCarriageReturns = false;
+    // A count the table cannot take as it stands (below 1: a negative row count, no
+    // columns or no rows): the table shows it corrected, so its file is not what it shows.
+    bool impossibleCount = false;
+    // Line ends the save writes otherwise (notes with lone CRs or LFs get CR LF).
+    bool lineEndsRewritten = false;
 
-    bool whole() const { return !textLeftOver && !endsEarly && !loneCarriageReturns; }
+    bool whole() const
+    {
+        return !textLeftOver && !endsEarly && !loneCarriageReturns && !impossibleCount && !lineEndsRewritten;
+    }
 };
 
 } // namespace calend

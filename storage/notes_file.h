@@ -3,6 +3,7 @@
 #pragma once
 
 #include "byte_buffer.h"
+#include "errors.h"
 #include "load_report.h"
 
 #include <filesystem>
@@ -13,16 +14,24 @@ namespace calend {
 struct NotesRead
 {
     ByteBuffer bytes;
-    LoadReport report; // a plain text is always taken whole
+    // A plain text is taken whole; its lone CRs or LFs come back as CR LF at the save
+    // (lineEndsRewritten), so the file is kept before that save.
+    LoadReport report;
 };
 
 // Reads the notes while letting other programs read but not write the file. Throws
 // Error "Cannot open file "<path>". <the system's reason>".
 NotesRead readNotesFile(const std::filesystem::path &file);
 
-// Replaces the notes file (replaceFileContents). Throws Error "Stream write error" when
-// the disk takes fewer bytes than written, otherwise "Cannot create file "<path>".
-// <the system's reason>".
+// Whether `bytes` hold a line end other than CR LF (a CR or an LF alone).
+bool hasOtherLineEnds(std::string_view bytes);
+
+// Replaces the notes file (replaceFileContents). Throws Error (notesWriteError).
 FileStamp writeNotesFile(const std::filesystem::path &file, std::string_view bytes);
+
+// What a failed save of the notes tells: "Disk full" as for every file, "Stream write
+// error" for another failure while writing, otherwise "Cannot create file "<path>".
+// <the system's reason>".
+Error notesWriteError(const std::filesystem::path &file, const Error &cause);
 
 } // namespace calend

@@ -1,9 +1,17 @@
 #include "settings_store.h"
 
+#include "errors.h"
 #include "safe_file.h"
 #include "table_file.h"
 
 namespace calend {
+
+namespace {
+
+// Windows-1252, as every text of the program's own: "Erro ao ler "<path>". <cause>".
+constexpr const char *kSettingsReadFailure = "Erro ao ler ";
+
+} // namespace
 
 SettingsStore::SettingsStore() : table_(kSettingsSize, kSettingsSize, 0) {}
 
@@ -19,8 +27,24 @@ void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarg
 
     // A folder in the file's place counts as no file.
     const std::filesystem::path file = folder_.path(DataFile::Settings);
-    if (isRegularFile(file))
-        LER_TABELA(table_, file);
+    // Until the file is read whole and every setting applied, its next save keeps it first.
+    backupAtSave_ = isRegularFile(file);
+    try {
+        applySettings(file, options, window);
+    } catch (const Error &error) {
+        throw Error(kSettingsReadFailure, file, error);
+    }
+}
+
+void SettingsStore::applySettings(const std::filesystem::path &file, OptionsTarget &options,
+                                  WindowTarget &window)
+{
+    bool whole = true;
+    if (backupAtSave_) {
+        const LoadReport report = LER_TABELA(table_, file);
+        // Cells beyond the table's size are dropped here, and with them from the file.
+        whole = report.whole() && table_.colCount() <= kSettingsSize && table_.rowCount() <= kSettingsSize;
+    }
     table_.setColCount(kSettingsSize);
     table_.setRowCount(kSettingsSize);
 
@@ -35,14 +59,21 @@ void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarg
     window.setWindowGeometry(geometry);
     if (!minimize)
         window.setNormalState();
+    backupAtSave_ = backupAtSave_ && !whole;
 }
 
-void SettingsStore::GRA_SISTEMA(const SettingsSnapshot &snapshot)
+std::optional<std::filesystem::path> SettingsStore::GRA_SISTEMA(const SettingsSnapshot &snapshot)
 {
     storeSettings(table_, snapshot);
     savedTop_ = snapshot.top;
     savedLeft_ = snapshot.left;
-    GRA_TABELA(table_, folder_.path(DataFile::Settings));
+    const std::filesystem::path file = folder_.path(DataFile::Settings);
+    std::optional<std::filesystem::path> backup;
+    if (backupAtSave_)
+        backup = keepBackup(file);
+    GRA_TABELA(table_, file);
+    backupAtSave_ = false;
+    return backup;
 }
 
 } // namespace calend

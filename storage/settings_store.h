@@ -7,6 +7,8 @@
 #include "data_folder.h"
 #include "settings.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace calend {
@@ -51,12 +53,15 @@ public:
     const DataFolder &folder() const { return folder_; }
 
     // Fixes and creates the data folder, loads the settings file when there is
-    // one, and applies every setting to the targets. Throws on the first failure.
+    // one, and applies every setting to the targets. Throws on the first failure; a
+    // failure of the file or its settings names the file ("Erro ao ler "<path>". <cause>").
     void LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options, WindowTarget &window);
 
     // Writes the window's state into the owned cells and saves the file.
-    // Throws Error; the cells keep the new values.
-    void GRA_SISTEMA(const SettingsSnapshot &snapshot);
+    // Throws Error; the cells keep the new values. A file that did not load whole,
+    // held more than the table's cells or had a setting that failed is kept first,
+    // once (keepBackup): returns that backup's path when one was made.
+    std::optional<std::filesystem::path> GRA_SISTEMA(const SettingsSnapshot &snapshot);
 
     // What LER_SISTEMA found of saves in place that were interrupted, for the user.
     const std::vector<InterruptedSave> &interruptedSaves() const { return interruptedSaves_; }
@@ -66,11 +71,15 @@ public:
     int savedLeft() const { return savedLeft_; }
 
 private:
+    void applySettings(const std::filesystem::path &file, OptionsTarget &options, WindowTarget &window);
+
     CellTable table_;
     DataFolder folder_;
     std::vector<InterruptedSave> interruptedSaves_;
     int savedTop_ = 0;
     int savedLeft_ = 0;
+    // The file as it is must be kept before the next save replaces it.
+    bool backupAtSave_ = false;
 };
 
 } // namespace calend

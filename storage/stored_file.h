@@ -43,11 +43,14 @@ public:
     // The same, reading a table file into `table` with LER_TABELA.
     bool loadTableIfPresent(CellTable &table);
     LoadOutcome lastLoad() const { return lastLoad_; }
-    // What the file held when it was last loaded or saved here.
+    // What the file held when it was last loaded or saved here (also after a load
+    // that failed, when its bytes could be read); none when there was no file.
     const std::optional<FileStamp> &stamp() const { return stamp_; }
 
-    // Whether another program changed or removed the file since it was last
-    // loaded or saved here. False when nothing was loaded or saved yet.
+    // Whether the file on disk holds bytes the page neither loaded nor saved: another
+    // program wrote it since, or made it where the page found none. A file removed
+    // since counts as unchanged (a save puts it back and replaces nothing). False
+    // when nothing was loaded or saved yet, or a failed load could not read the file.
     bool changedOnDisk() const;
 
     // Runs `write`. After a load that failed or took only part of the file, the
@@ -62,6 +65,8 @@ private:
     std::function<std::filesystem::path()> path_;
     LoadOutcome lastLoad_ = LoadOutcome::NoFile;
     std::optional<FileStamp> stamp_;
+    // Whether stamp_ tells what the page's contents came from (none: no file).
+    bool followed_ = false;
 };
 
 } // namespace calend

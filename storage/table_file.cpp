@@ -400,6 +400,9 @@ LoadReport parseTable(CellTable &grid, ByteBuffer bytes)
         grid.setRowFields(row, fields.bytes, fields.count);
     }
     LoadReport report;
+    // Counts of 0 or less are shown as 1 (the tolerant reading stays): what was shown
+    // is not what the file says.
+    report.impossibleCount = *cols < 1 || *rows < 1;
     report.endsEarly = row < grid.rowCount() || !reader.lastLineEnded();
     if (row < grid.rowCount()) {
         // Rows past the end of the data read as empty lines; only stored rows can hold text.

@@ -90,6 +90,72 @@ private slots:
         QVERIFY(ui<PageWidget>(w, "TS_NOTA")->isEdited());
     }
 
+    // Deleted, then written again (what sync tools and editors do), later than the
+    // watch's quiet time: the page follows, and no save replaces the new file unasked.
+    void aFileDeletedAndWrittenAgainIsFollowed_data()
+    {
+        QTest::addColumn<bool>("notes");     // the notes, or else the sites list
+        QTest::addColumn<QString>("typed");  // "", "before" or "after" the deletion
+        QTest::addColumn<bool>("byClosing"); // saved at close ("Salvar"), or else by the page's button
+        for (const bool notes : {true, false}) {
+            const char *page = notes ? "notes" : "sites";
+            QTest::addRow("%s, unedited", page) << notes << QString() << false;
+            QTest::addRow("%s, typed before", page) << notes << QStringLiteral("before") << false;
+            QTest::addRow("%s, typed after", page) << notes << QStringLiteral("after") << false;
+            QTest::addRow("%s, typed after, saved at close", page)
+                << notes << QStringLiteral("after") << true;
+        }
+    }
+    void aFileDeletedAndWrittenAgainIsFollowed()
+    {
+        QFETCH(bool, notes);
+        QFETCH(QString, typed);
+        QFETCH(bool, byClosing);
+        const QString name = notes ? kNotes : kSites;
+        const QByteArray made = notes ? QByteArray("written elsewhere") : sitesFile("new.example.org");
+        WindowFixture f;
+        f.writeData(name, notes ? QByteArray("stored") : sitesFile("old.example"));
+        TF_CALENDARIO &w = f.start();
+        ui<QToolButton>(w, notes ? "BU_NOTAS" : "BU_SITE")->click();
+        auto *page = ui<PageWidget>(w, notes ? "TS_NOTA" : "TS_SITE");
+        const auto shown = [&] {
+            return notes ? ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText() : target(w);
+        };
+        const auto type = [&] {
+            if (notes)
+                ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+            else
+                ui<StringGrid>(w, "GRID_SITES")->table().setCell(1, 1, "typed");
+            QVERIFY(page->isEdited());
+        };
+        QSignalSpy told(page, &PageWidget::statusMessage);
+        if (typed == QLatin1String("before"))
+            type();
+        QVERIFY(QFile::remove(f.dataPath(name)));
+        QTest::qWait(600); // the watch has told of the deletion alone
+        if (typed == QLatin1String("after"))
+            type();
+        f.writeData(name, made);
+        if (typed.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shown(), notes ? QStringLiteral("written elsewhere") : QStringLiteral("new.example.org"),
+                kFollowWithinMs);
+            QVERIFY(!page->isEdited());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, kFollowWithinMs);
+            QCOMPARE(shown(), QStringLiteral("typed"));
+        }
+        if (byClosing) {
+            f.answers.insert(QStringLiteral("Salvar alterações?"), QStringLiteral("Salvar"));
+            QVERIFY(!w.close()); // "Cancelar" to the question below keeps the window
+        } else {
+            ui<QToolButton>(w, notes ? "BU_NOTAS_SALVA" : "BU_SITE_SALVA")->click();
+        }
+        const QString question = QStringLiteral("O arquivo %1 foi alterado por outro programa").arg(name);
+        QCOMPARE(f.questions.filter(question).size(), typed.isEmpty() ? 0 : 1);
+        QVERIFY(f.readData(name).contains(notes ? "written elsewhere" : "new.example.org"));
+    }
+
     // The program's own save changes the folder too, and is not taken for another's.
     void theProgramsOwnSaveIsNoOutsideChange()
     {

@@ -135,7 +135,9 @@ private slots:
         f.writeData(QStringLiteral("CALENDARIO_SISTEMA.TXT"),
                     settingsFile({{0, 0, QStringLiteral("12-3")}, {4, 0, QStringLiteral("NOTAS")}}));
         TF_CALENDARIO &w = f.create();
-        QCOMPARE(f.errors, QStringList{QStringLiteral("'12-3' is not a valid integer value")});
+        QCOMPARE(f.errors,
+                 QStringList{QStringLiteral("Erro ao ler \"%1\". '12-3' is not a valid integer value")
+                                 .arg(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")))});
         QVERIFY(w.startsMinimized());
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), nullptr);
         QCOMPARE(ui<LinkListPage>(w, "TS_SITE")->currentRow(), 0);
@@ -159,13 +161,16 @@ private slots:
         WindowFixture f;
         f.writeData(QStringLiteral("CALENDARIO_SISTEMA.TXT"), "six\r\nsix\r\n");
         TF_CALENDARIO &w = f.start();
-        QCOMPARE(f.errors, QStringList{QStringLiteral("Invalid numeric input")});
+        // The message names the file.
+        QCOMPARE(f.errors, QStringList{QStringLiteral("Erro ao ler \"%1\". Invalid numeric input")
+                                           .arg(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")))});
         QVERIFY(w.startsMinimized());
-        // The next save replaces the bad file with the grid as it stands.
+        // The next save replaces the bad file with the grid as it stands, after keeping it.
         QVERIFY(w.close());
         const QByteArray saved = f.readData(QStringLiteral("CALENDARIO_SISTEMA.TXT"));
         QVERIFY(saved.startsWith("6\r\n6\r\n"));
         QCOMPARE(fileCell(saved, 2, 0), QString::number(w.windowWidth()));
+        QCOMPARE(f.readData(QStringLiteral("CALENDARIO_SISTEMA.TXT.bak")), QByteArray("six\r\nsix\r\n"));
     }
 
     void startMinimizedRunsTheShowActionAtTheFirstRestore()

@@ -781,6 +781,42 @@ typing_survives_a_kill() {
     ! copy_kept || fail "the copy outlived the save"
 }
 
+# 17. A data file deleted and written again a second later (what sync tools and
+# editors do), on an unedited page: Ctrl+S must not replace the new file unasked.
+# "$1": the toolbar button, "$2": the file, "$3": the old bytes, "$4": the new bytes,
+# "$5": what the new bytes show (printf pattern).
+recreated_file_not_replaced() {
+    mkdir -p "$data"
+    printf "$3" >"$data/$2"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    click_toolbar "$1"
+    sleep 0.5
+    rm "$data/$2"
+    sleep 1
+    printf "$4" >"$data/$2"
+    sleep 2
+    activate "$WIN"
+    xdotool key ctrl+s
+    sleep 1
+    # Saved as shown, or left alone: either way the new text is there.
+    file_has "$data/$2" "$5" || fail "Ctrl+S replaced the new $2: $(dump "$data/$2")"
+    close_program
+}
+
+recreated_list_not_replaced() {
+    recreated_file_not_replaced AbrirSite CALENDARIO_SITES.TXT \
+        '2\r\n2\r\nT\xedtulo\xa6Sites\xa6\r\nBanco\xa6old.example\xa6\r\n' \
+        '2\r\n3\r\nT\xedtulo\xa6Sites\xa6\r\nBanco\xa6new.example\xa6\r\nBusca\xa6busca.example\xa6\r\n' \
+        'Busca\xa6busca.example\xa6'
+}
+
+recreated_notes_not_replaced() {
+    recreated_file_not_replaced Notas CALENDARIO_NOTAS.TXT 'stored' 'written elsewhere' 'written elsewhere'
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -828,6 +864,8 @@ run_scenario close_refused_twice "a second refused close offers to close without
 run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves them"
 run_scenario list_session_by_keyboard "a whole exec list session by the keyboard alone"
 run_scenario typing_survives_a_kill "typing survives a kill: the copy is offered back and saved"
+run_scenario recreated_list_not_replaced "a list deleted and written again is not replaced by Ctrl+S"
+run_scenario recreated_notes_not_replaced "notes deleted and written again are not replaced by Ctrl+S"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -74,6 +74,12 @@ private:
     std::filesystem::path path_;
 };
 
+std::string readAll(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // A 6 x 6 settings file whose row 0 and row 1 are given.
 std::string settingsFile(const std::string &row0, const std::string &row1 = {})
 {
@@ -208,6 +214,55 @@ private slots:
         store.LER_SISTEMA(folder.text(), target, target);
         QVERIFY(!std::filesystem::exists(leftover));
         QVERIFY(std::filesystem::exists(notOurs));
+    }
+
+    // A settings file not used as it stands (not read whole, cut to the table's size,
+    // a setting refused) is replaced all the same, but kept first, once.
+    void aFileNotUsedAsItStandsIsKeptAtTheFirstSave_data()
+    {
+        QTest::addColumn<std::string>("file"); // empty: no file
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("stored values") << settingsFile("40\xA6"
+                                                       "50\xA6"
+                                                       "400\xA6"
+                                                       "300\xA6SITES\xA6\xA6")
+                                       << false;
+        QTest::newRow("no file") << std::string() << false;
+        QTest::newRow("row count not a number") << std::string("6\r\nseis\r\nminha nota\xA6\r\n") << true;
+        QTest::newRow("seven rows") << settingsFile("\xA6\xA6\xA6\xA6\xA6\xA6") +
+                                           "\xA6\xA6\xA6\xA6\xA6\xA6\r\n"
+                                    << true;
+        QTest::newRow("seven rows counted")
+            << "6\r\n7\r\n" + settingsFile("").substr(6) + "minha nota\xA6\r\n"
+            << true;
+        QTest::newRow("seven columns")
+            << std::string("7\r\n6\r\n\xA6\xA6\xA6\xA6\xA6\xA6minha nota\xA6\r\n") << true;
+        QTest::newRow("lone CRs") << std::string("6\r6\r\r\r\r\r\r\r") << true;
+        QTest::newRow("rejected top") << settingsFile("12-3\xA6\xA6\xA6\xA6\xA6\xA6") << true;
+    }
+    void aFileNotUsedAsItStandsIsKeptAtTheFirstSave()
+    {
+        QFETCH(std::string, file);
+        QFETCH(bool, kept);
+        TempFolder folder;
+        if (!file.empty())
+            folder.writeSettings(file);
+        SettingsStore store;
+        RecordingTarget target;
+        try {
+            store.LER_SISTEMA(folder.text(), target, target);
+        } catch (const calend::Error &error) {
+            // The message names the file.
+            QVERIFY(error.path() == folder.settingsFile());
+        }
+        const auto backup = store.GRA_SISTEMA({});
+        QCOMPARE(backup.has_value(), kept);
+        if (kept)
+            QCOMPARE(readAll(*backup), file);
+        // Once: what is saved now is the store's own.
+        if (backup)
+            std::filesystem::remove(*backup);
+        QVERIFY(!store.GRA_SISTEMA({}).has_value());
     }
 
     void theFolderKnowsTheFiveFiles()

@@ -76,6 +76,14 @@ private slots:
         QTest::newRow("cut before its last rows") << std::string("2\r\n3\r\na\xA6"
                                                                  "b\xA6\r\n")
                                                   << true;
+        // Counts below 1 are shown as 1: the table is not what the file says.
+        QTest::newRow("negative row count") << std::string("2\r\n-7\r\na\xA6"
+                                                           "b\xA6\r\n")
+                                            << true;
+        QTest::newRow("no rows, one row line") << std::string("2\r\n0\r\na\xA6"
+                                                              "b\xA6\r\n")
+                                               << true;
+        QTest::newRow("no columns") << std::string("0\r\n1\r\na\r\n") << true;
         QTest::newRow("blank lines and a Ctrl-Z at the end") << std::string("2\r\n1\r\na\xA6"
                                                                             "b\xA6\r\n\r\n  \r\n\x1A")
                                                              << false;
@@ -119,8 +127,51 @@ private slots:
         QVERIFY(file.changedOnDisk());
         file.save([](const std::filesystem::path &target) { return put(target, "three"); });
         QVERIFY(!file.changedOnDisk());
+    }
+
+    // What a save would replace, after a load and a file deleted and made again
+    // (what sync tools and editors do); an empty `after` leaves the file deleted.
+    void aSaveReplacesOnlyWhatWasLoaded_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: no file at the load
+        QTest::addColumn<bool>("loadFails");
+        QTest::addColumn<QByteArray>("after"); // null: no file at the save
+        QTest::addColumn<bool>("changed");
+        const QByteArray none;
+        QTest::newRow("made again, other bytes")
+            << QByteArray("one") << false << QByteArray("second") << true;
+        QTest::newRow("made again, same bytes") << QByteArray("one") << false << QByteArray("one") << false;
+        QTest::newRow("deleted") << QByteArray("one") << false << none << false;
+        QTest::newRow("none at the load, made since") << none << false << QByteArray("second") << true;
+        QTest::newRow("none at the load, none since") << none << false << none << false;
+        QTest::newRow("failed load, made again, other bytes")
+            << QByteArray("one") << true << QByteArray("second") << true;
+        QTest::newRow("failed load, made again, same bytes")
+            << QByteArray("one") << true << QByteArray("one") << false;
+    }
+    void aSaveReplacesOnlyWhatWasLoaded()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, loadFails);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, changed);
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath(QStringLiteral("LIST.TXT")).toStdString();
+        StoredFile file([&path] { return std::filesystem::path(path); });
+        if (!before.isNull())
+            put(path, before.toStdString());
+        try {
+            file.loadIfPresent([loadFails](const std::filesystem::path &source) {
+                if (loadFails)
+                    throw calend::Error(calend::kInvalidNumericInput, calend::FileStage::Read);
+                return calend::LoadReport{*calend::stampOf(source)};
+            });
+        } catch (const calend::Error &) {
+        }
         std::filesystem::remove(path);
-        QVERIFY(file.changedOnDisk());
+        if (!after.isNull())
+            put(path, after.toStdString());
+        QCOMPARE(file.changedOnDisk(), changed);
     }
 
     // Two lists that failed to load, each saved over: both old lists stay, and each
