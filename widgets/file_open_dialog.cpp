@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace calend {
 
@@ -34,6 +36,24 @@ QString nameFilter(const QString &entry)
     return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+} // namespace
+
+// The name takes the room left; size, kind and date are never cut ("10,0 KiB",
+// "Data de modificação"), whatever the language and the font.
+void fitColumnsToTexts(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setMinimumSectionSize(header->fontMetrics().averageCharWidth() * 12);
+}
+
+namespace {
+
 class QtFileOpenDialog : public FileOpenDialog
 {
 public:
@@ -46,6 +66,7 @@ public:
         // descriptions alone are shown.
         dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
         dialog.setItemDelegate(new FileListDelegate(&dialog));
+        fitColumnsToTexts(dialog);
         QStringList nameFilters;
         for (const QString &entry : filters)
             nameFilters << nameFilter(entry);

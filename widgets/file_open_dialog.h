@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace calend {
@@ -26,5 +27,8 @@ public:
 
 // Qt's own dialog: patterns match without regard to case, descriptions alone are shown.
 std::shared_ptr<FileOpenDialog> makeQtFileOpenDialog();
+
+// The detail view's columns as wide as their headings and texts; the name takes the rest.
+void fitColumnsToTexts(QFileDialog &dialog);
 
 } // namespace calend
