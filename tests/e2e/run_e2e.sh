@@ -781,6 +781,26 @@ typing_survives_a_kill() {
     ! copy_kept || fail "the copy outlived the save"
 }
 
+# 17. A notes file of one 2 MB line with no space, the notes page as the start page: the
+# window shows it and answers at once (a page change saves the settings, closing ends the
+# program), and the file is left as it was.
+one_long_notes_line() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6NOTAS\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    head -c 1500000 /dev/urandom | base64 -w 0 | head -c 2000000 >"$data/CALENDARIO_NOTAS.TXT"
+    cp "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig"
+    start_program
+    wait_main_window || return
+    wait_first_display || return
+    activate "$WIN"
+    settings_stamp=$(settings_mtime)
+    click_toolbar Calendario
+    poll 10 settings_saved || fail "the calendar button got no answer within 10 s"
+    close_program || return
+    cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig" || fail "the notes file changed"
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -828,6 +848,7 @@ run_scenario close_refused_twice "a second refused close offers to close without
 run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves them"
 run_scenario list_session_by_keyboard "a whole exec list session by the keyboard alone"
 run_scenario typing_survives_a_kill "typing survives a kill: the copy is offered back and saved"
+run_scenario one_long_notes_line "a notes file of one 2 MB line shows and the window answers"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
