@@ -801,6 +801,32 @@ one_long_notes_line() {
     cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig" || fail "the notes file changed"
 }
 
+# 18. "Diminuir" on a window the window manager maximized puts the strip where the window
+# was before, not in the screen's corner, and closing stores that place.
+diminuir_from_maximized() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n150\xa6200\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    local before left top width height
+    before=$(outer_geometry "$WIN")
+    read -r left top width height <<<"$before"
+    activate "$WIN"
+    xdotool key alt+F10
+    poll 10 is_maximized || fail "the window manager did not maximize the window"
+    click_toolbar Diminuir
+    expect_outer_size 250 93 "Diminuir from maximized"
+    local now
+    now=$(outer_geometry "$WIN")
+    [ "$(cut -d' ' -f1,2 <<<"$now")" = "$left $top" ] ||
+        fail "the strip is at $(cut -d' ' -f1,2 <<<"$now"), the window was at $left $top (left top)"
+    close_program || return
+    [ "$(settings_cell 0 0) $(settings_cell 1 0)" = "$top $left" ] ||
+        fail "closed compact: stored '$(settings_cell 0 0) $(settings_cell 1 0)', expected '$top $left' (top left)"
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -849,6 +875,7 @@ run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves 
 run_scenario list_session_by_keyboard "a whole exec list session by the keyboard alone"
 run_scenario typing_survives_a_kill "typing survives a kill: the copy is offered back and saved"
 run_scenario one_long_notes_line "a notes file of one 2 MB line shows and the window answers"
+run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place from before"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
