@@ -72,10 +72,14 @@ private slots:
         dialog.setOptions(QFileDialog::DontUseNativeDialog);
         dialog.setItemDelegate(new FileListDelegate(&dialog));
         dialog.setViewMode(QFileDialog::Detail);
-        fitColumnsToTexts(dialog);
-        dialog.show();
         auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
         QVERIFY(details);
+        // The dialog brings back the column widths an earlier use left in the user's
+        // settings: narrow ones here.
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->resizeSection(column, 30);
+        fitColumnsToTexts(dialog);
+        dialog.show();
         QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 1);
         const QHeaderView *header = details->header();
         for (int column = 1; column < header->count(); ++column) {
