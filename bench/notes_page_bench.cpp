@@ -156,7 +156,7 @@ void notesKeystroke(benchmark::State &state)
 BENCHMARK(notesFirstShow)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(3)
     ->Arg(kShortLines)
     ->Arg(kLine2MB)
     ->Arg(kLine20MB);

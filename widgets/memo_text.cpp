@@ -48,9 +48,11 @@ qsizetype pieceEnd(QStringView line, qsizetype start)
     qsizetype end = start + kLongLine;
     if (end >= line.size())
         return line.size();
-    const qsizetype space = line.lastIndexOf(QLatin1Char(' '), end - 1);
-    if (space >= start + kLongLine / 2)
-        return space + 1;
+    // Only the piece's second half is searched: the whole line would make it quadratic.
+    const qsizetype half = start + kLongLine / 2;
+    const qsizetype space = line.sliced(half, end - half).lastIndexOf(QLatin1Char(' '));
+    if (space >= 0)
+        return half + space + 1;
     if (line[end].isLowSurrogate())
         --end;
     return end;
