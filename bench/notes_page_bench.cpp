@@ -136,6 +136,7 @@ void notesKeystroke(benchmark::State &state)
     showOnce(notesBytes(kShortLines));
     caretToTheMiddle();
     std::vector<double> base;
+    base.reserve(kKeystrokes);
     for (int n = 0; n < kKeystrokes; ++n)
         base.push_back(keystroke(n));
     showOnce(notesBytes(state.range(0)));
