@@ -65,7 +65,7 @@ private slots:
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("relatorio.csv")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(10 * 1024, 'x'));
+        file.write(QByteArray(qsizetype(10) * 1024, 'x'));
         file.close();
 
         QFileDialog dialog(nullptr, QString(), dir.path());
