@@ -82,6 +82,16 @@ QRect OuterGeometry::outer() const
     return window_.frameGeometry();
 }
 
+// Qt keeps the client's geometry from before maximizing; the frame around it is
+// the one last seen in the normal state.
+QRect OuterGeometry::normalOuter() const
+{
+    const QRect client = window_.normalGeometry();
+    if (!displayed_ || !(window_.windowState() & kFilling) || !client.isValid())
+        return outer();
+    return client.marginsAdded(normalFrame_.value_or(frameExtent(window_)));
+}
+
 // The place is the frame's: the window manager puts the frame's corner there. The
 // size is the frame's too, which needs the frame's extent; a window manager tells it
 // only once it has framed the window, and tells it again when the window leaves

@@ -28,6 +28,8 @@ public:
     // client of the outer size, and its frame would otherwise be counted again.
     // Maximized, it is the frame as it fills the screen.
     QRect outer() const;
+    // Maximized or full screen, the outer geometry from before; else outer().
+    QRect normalOuter() const;
     // No larger than the available area of the screen the window lands on.
     void setOuter(const QRect &requested);
     // One side of the outer geometry, the others as they are.

@@ -120,11 +120,15 @@ void TF_CALENDARIO::BU_MAISClick()
 
 void TF_CALENDARIO::BU_MENOSClick()
 {
+    // A maximized window's place is the screen's corner: the strip goes back to where
+    // the window was before it was maximized.
+    const QRect normal = geometry_->normalOuter();
+    const bool filling = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     GRA_SISTEMA();
     TS_CALEND->setAttached(false);
-    // The place just stored, so the strip stays where the window was.
-    geometry_->setOuter(
-        QRect(settings_.savedLeft(), settings_.savedTop(), kCompactStrip.width, kCompactStrip.height));
+    // Else the place just stored, so the strip stays where the window was.
+    const QPoint place = filling ? normal.topLeft() : QPoint(settings_.savedLeft(), settings_.savedTop());
+    geometry_->setOuter(QRect(place, QSize(kCompactStrip.width, kCompactStrip.height)));
     PASSO_TAMANHO = 0;
 }
 

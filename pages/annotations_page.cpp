@@ -11,6 +11,7 @@
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
 #include "widgets/grid_model.h"
+#include "widgets/memo_edit.h"
 #include "widgets/memo_text.h"
 #include "widgets/string_grid.h"
 #include "widgets/tool_button.h"
@@ -25,7 +26,7 @@ namespace calend {
 
 AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_ANOTA", parent), Panel6(makeButtonBar(this, "Panel6", 33)),
-      GRID_ANOTA(new StringGrid(2, 2, 0, this)), M_ANOTA(new QPlainTextEdit(this)),
+      GRID_ANOTA(new StringGrid(2, 2, 0, this)), M_ANOTA(new MemoEdit(this)),
       file_([&folder] { return folder.path(DataFile::Annotations); })
 {
     const auto button = [this](const char *name, const QString &hint, Glyph glyph, int left) {

@@ -47,6 +47,8 @@ void CalendarPage::resizeEvent(QResizeEvent *event)
     PageWidget::resizeEvent(event);
     if (attached_)
         CALEND->setGeometry(rect());
+    else
+        CALEND->update(); // it lays itself out in the part the page shows
 }
 
 } // namespace calend

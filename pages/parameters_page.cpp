@@ -104,11 +104,13 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     showKeysInHint(BU_PARAM_SALVA, saveKeys());
     setMainControl(CB_FONTE);
 
-    QWidget::setTabOrder(CB_FONTE, E_DIR_PARAM);
-    QWidget::setTabOrder(E_DIR_PARAM, CB_FONTEXT);
+    // As the page reads: the font lists down the left, the options on the right,
+    // then the folder below them.
+    QWidget::setTabOrder(CB_FONTE, CB_FONTEXT);
     QWidget::setTabOrder(CB_FONTEXT, CB_FONTNAME);
     QWidget::setTabOrder(CB_FONTNAME, CB_AUTORUN);
     QWidget::setTabOrder(CB_AUTORUN, CB_MINIMIZE);
+    QWidget::setTabOrder(CB_MINIMIZE, E_DIR_PARAM);
 
     onClick(BU_PARAM_SALVA, [this] { save(); });
     connect(CB_FONTE, &CompletingComboBox::clickAction, this, [this] {

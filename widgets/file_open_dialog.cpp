@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace calend {
 
@@ -43,6 +45,24 @@ bool nativeDialogWanted()
     return QGuiApplication::platformName() == QLatin1String("windows");
 }
 
+} // namespace
+
+// The name takes the room left; size, kind and date are never cut ("10,0 KiB",
+// "Data de modificação"), whatever the language and the font.
+void fitColumnsToTexts(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setMinimumSectionSize(header->fontMetrics().averageCharWidth() * 12);
+}
+
+namespace {
+
 class QtFileOpenDialog : public FileOpenDialog
 {
 public:
@@ -55,8 +75,10 @@ public:
         // The descriptions alone are shown.
         dialog.setOptions(native ? QFileDialog::HideNameFilterDetails
                                  : QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-        if (!native)
+        if (!native) {
             dialog.setItemDelegate(new FileListDelegate(&dialog));
+            fitColumnsToTexts(dialog);
+        }
         const QStringList nameFilters = fileDialogNameFilters(filters, native);
         dialog.setNameFilters(nameFilters);
         if (filterIndex >= 1 && filterIndex <= nameFilters.size())

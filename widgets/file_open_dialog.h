@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace calend {
@@ -32,5 +33,8 @@ std::shared_ptr<FileOpenDialog> makeQtFileOpenDialog();
 // letter case as written, so its patterns spell out both cases ("*.[Cc][Ss][Vv]");
 // Windows' own matches without regard to case, and knows no such brackets.
 QStringList fileDialogNameFilters(const QStringList &filters, bool nativeDialog);
+
+// The detail view's columns as wide as their headings and texts; the name takes the rest.
+void fitColumnsToTexts(QFileDialog &dialog);
 
 } // namespace calend

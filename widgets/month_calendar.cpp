@@ -3,6 +3,7 @@
 #include "holiday_marks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,9 @@ constexpr int kColumns = 7;
 constexpr int kClockCheckMs = 30'000;
 const QColor kTodayColor(214, 40, 40);
 const QString kTodayPrefix = QStringLiteral("Hoje: ");
+// How small the shrinking for a small page may make the font, and in how many steps.
+constexpr double kSmallestPoints = 2;
+constexpr int kShrinkAttempts = 12;
 
 QDate monthOf(const QDate &date)
 {
@@ -246,22 +250,78 @@ QRect MonthCalendar::scrollArrowRect(int step) const
     return step < 0 ? grid.previousArrow() : grid.nextArrow();
 }
 
-QSize MonthCalendar::sizeHint() const
+QRect MonthCalendar::firstMonthRect() const
 {
-    const Layout grid = layout();
-    return QSize(grid.monthWidth + 2 * grid.margin, grid.monthHeight + grid.footerHeight + 2 * grid.margin);
+    return layout().month(0);
 }
 
-// The page decides how much of the calendar shows; a small window just clips it.
+QRect MonthCalendar::todayLineRect() const
+{
+    return todayLineFor(layout());
+}
+
+// A small ring before the text ties it to the circle on today's day.
+QRect MonthCalendar::todayLineFor(const Layout &grid) const
+{
+    const QRect footer = grid.footer();
+    const QFontMetrics metrics(grid.dayFont);
+    const int width = metrics.height() * 2 / 3 + grid.pad + metrics.horizontalAdvance(todayText());
+    return QRect(footer.left() + (footer.width() - width) / 2, footer.top() + 1, width, footer.height() - 1);
+}
+
+QSize MonthCalendar::sizeHint() const
+{
+    return oneMonthSize(layoutFor(font()));
+}
+
+// The page decides how much room the calendar has; a small one shrinks it.
 QSize MonthCalendar::minimumSizeHint() const
 {
     return QSize(0, 0);
 }
 
+// The page may be smaller than one month at the chosen size (the window's small
+// steps): then the cells and fonts shrink until the month, its arrows and the
+// "Hoje" line fit, rather than anything being cut off.
 MonthCalendar::Layout MonthCalendar::layout() const
 {
+    QFont shrunk = font();
+    Layout grid = layoutFor(shrunk);
+    const QSize room = shownArea().size();
+    for (int attempt = 0; attempt < kShrinkAttempts && !room.isEmpty(); ++attempt) {
+        const QSize needed = oneMonthSize(grid);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+        const double scale =
+            std::min({0.95, double(room.width()) / needed.width(), double(room.height()) / needed.height()});
+        const double points = std::floor(shrunk.pointSizeF() * scale * 4) / 4;
+        if (points < kSmallestPoints)
+            break;
+        shrunk.setPointSizeF(points);
+        grid = layoutFor(shrunk);
+    }
+    return grid;
+}
+
+// The part of the calendar its parent shows: all of it while it fills the page, less
+// while it keeps a larger size of its own in a smaller window.
+QRect MonthCalendar::shownArea() const
+{
+    const QWidget *parent = parentWidget();
+    return parent && !isWindow() ? rect() & parent->rect().translated(-pos()) : rect();
+}
+
+QSize MonthCalendar::oneMonthSize(const Layout &grid) const
+{
+    const int footer = todayLineFor(grid).width();
+    return {std::max(grid.monthWidth, footer) + 2 * grid.margin,
+            grid.monthHeight + grid.footerHeight + 2 * grid.margin};
+}
+
+MonthCalendar::Layout MonthCalendar::layoutFor(const QFont &font) const
+{
     Layout grid;
-    grid.dayFont = font();
+    grid.dayFont = font;
     grid.titleFont = grid.dayFont;
     grid.titleFont.setBold(true);
     grid.nameFont = grid.dayFont;
@@ -288,12 +348,14 @@ MonthCalendar::Layout MonthCalendar::layout() const
 
     grid.margin = grid.pad;
     const int margin = grid.margin;
-    const int roomX = width() - 2 * margin + grid.gapX;
-    const int roomY = height() - 2 * margin - grid.footerHeight + grid.gapY;
+    const QRect area = shownArea();
+    const int roomX = area.width() - 2 * margin + grid.gapX;
+    const int roomY = area.height() - 2 * margin - grid.footerHeight + grid.gapY;
     grid.columns = std::max(1, roomX / (grid.monthWidth + grid.gapX));
     grid.rows = std::max(1, roomY / (grid.monthHeight + grid.gapY));
-    grid.origin = QPoint(std::max(margin, (width() - grid.gridWidth()) / 2),
-                         std::max(margin, (height() - grid.gridHeight() - grid.footerHeight) / 2));
+    grid.origin = area.topLeft() +
+                  QPoint(std::max(margin, (area.width() - grid.gridWidth()) / 2),
+                         std::max(margin, (area.height() - grid.gridHeight() - grid.footerHeight) / 2));
     return grid;
 }
 
@@ -443,18 +505,17 @@ void MonthCalendar::paintFooter(QPainter &painter, const Layout &grid) const
         painter.setBrush(hoverColor(palette()));
         painter.drawRoundedRect(QRectF(footer).adjusted(2, 3, -2, -1), grid.pad, grid.pad);
     }
-    // A small ring before the text ties it to the circle on today's day.
     const QFontMetrics metrics(grid.dayFont);
     const int ring = metrics.height() * 2 / 3;
-    const int textWidth = metrics.horizontalAdvance(todayText());
-    const int left = footer.left() + (footer.width() - ring - grid.pad - textWidth) / 2;
+    const QRect line = todayLineFor(grid);
     const qreal pen = std::max(1.5, grid.pad / 2.5);
     painter.setPen(QPen(kTodayColor, pen));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(left, footer.center().y() - ring / 2.0 + 1, ring, ring));
+    painter.drawEllipse(QRectF(line.left(), footer.center().y() - ring / 2.0 + 1, ring, ring));
     painter.setFont(grid.dayFont);
     painter.setPen(text);
-    painter.drawText(QRect(left + ring + grid.pad, footer.top() + 1, textWidth + 1, footer.height()),
+    painter.drawText(QRect(line.left() + ring + grid.pad, footer.top() + 1,
+                           line.right() - line.left() - ring - grid.pad + 2, footer.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, todayText());
 }
 

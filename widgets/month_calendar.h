@@ -45,6 +45,10 @@ public:
     QString dayToolTip(const QPoint &pos) const;
     // The arrow that scrolls by step months: -1 left of the first title, +1 right of the last.
     QRect scrollArrowRect(int step) const;
+    // The first shown month's block: its title, weekday names and six weeks.
+    QRect firstMonthRect() const;
+    // The "Hoje" line below the months: its ring and its text.
+    QRect todayLineRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -66,11 +70,16 @@ protected:
 private:
     struct Layout;
     Layout layout() const;
+    Layout layoutFor(const QFont &font) const;
+    // The least size that shows one whole month, its arrows and the "Hoje" line.
+    QSize oneMonthSize(const Layout &grid) const;
+    QRect shownArea() const;
     QDate dayAt(const Layout &grid, const QPoint &pos, QRect *cell = nullptr) const;
     QRect hoverRectAt(const QPoint &pos) const;
     void paintMonth(QPainter &painter, const Layout &grid, int index) const;
     void paintArrows(QPainter &painter, const Layout &grid) const;
     void paintFooter(QPainter &painter, const Layout &grid) const;
+    QRect todayLineFor(const Layout &grid) const;
     void showDayToolTip(const QHelpEvent &event);
     void pick(const QDate &date);
     // Screen readers hear today's date as the name and the picked day (with its holiday,

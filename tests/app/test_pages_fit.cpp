@@ -1,6 +1,7 @@
 // The pages at the window's small sizes: controls placed at fixed positions can
 // always be scrolled into view, under a button bar that stays.
 #include "tests/support/window_fixture.h"
+#include "widgets/month_calendar.h"
 #include "widgets/page_control.h"
 
 #include <QAction>
@@ -112,6 +113,60 @@ private slots:
         // The bar and its save button stay where they are.
         QCOMPARE(ui<QFrame>(w, "Panel4")->mapTo(page, QPoint(0, 0)), QPoint(0, 0));
         QVERIFY(ui<QWidget>(w, "BU_PARAM_SALVA")->isVisible());
+    }
+
+    // The buttons pressed from the first start -> the window's outer size; the whole
+    // month (arrows, six weeks) and the "Hoje" line are within what the page shows.
+    void theCalendarFitsEverySize_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first start") << QStringList() << QSize(261, 319);
+        QTest::newRow("Diminuir, Aumentar") << QStringList{"BU_MENOS", "BU_MAIS"} << QSize(230, 288);
+        QTest::newRow("Diminuir, Calendário") << QStringList{"BU_MENOS", "BU_CALEND"} << QSize(230, 288);
+        QTest::newRow("Diminuir, Aumentar twice")
+            << QStringList{"BU_MENOS", "BU_MAIS", "BU_MAIS"} << QSize(650, 574);
+    }
+    void theCalendarFitsEverySize()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(QSize, size);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        // A larger window first: the calendar detached by "Diminuir" keeps that size.
+        if (!buttons.isEmpty()) {
+            w.setWindowWidth(700);
+            w.setWindowHeight(600);
+            QCoreApplication::processEvents();
+        }
+        for (const QString &button : buttons)
+            ui<QToolButton>(w, button.toLatin1().constData())->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), size);
+        auto *page = ui<QWidget>(w, "TS_CALEND");
+        auto *calendar = ui<MonthCalendar>(w, "CALEND");
+        const QRect shown = shownPart(page, calendar).translated(-calendar->mapTo(page, QPoint(0, 0)));
+        calendar->grab().save(
+            QDir::temp().filePath(QStringLiteral("calendar-%1x%2.png").arg(size.width()).arg(size.height())));
+        const struct
+        {
+            const char *what;
+            QRect rect;
+        } parts[] = {{"previous month arrow", calendar->scrollArrowRect(-1)},
+                     {"next month arrow", calendar->scrollArrowRect(1)},
+                     {"month with its six weeks", calendar->firstMonthRect()},
+                     {"Hoje line", calendar->todayLineRect()}};
+        for (const auto &part : parts) {
+            QVERIFY2(shown.contains(part.rect),
+                     qPrintable(QStringLiteral("%1 at (%2, %3) %4 x %5 outside %6 x %7")
+                                    .arg(QLatin1String(part.what))
+                                    .arg(part.rect.x())
+                                    .arg(part.rect.y())
+                                    .arg(part.rect.width())
+                                    .arg(part.rect.height())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
+        }
     }
 };
 

@@ -259,10 +259,11 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         ui<QAction>(w, "Parmetros1")->trigger();
+        // The order the page reads in: the font lists, the options beside them, the folder below.
         const QList<QWidget *> order{
-            ui<CompletingComboBox>(w, "CB_FONTE"),   ui<QLineEdit>(w, "E_DIR_PARAM"),
-            ui<CompletingComboBox>(w, "CB_FONTEXT"), ui<CompletingComboBox>(w, "CB_FONTNAME"),
-            ui<QCheckBox>(w, "CB_AUTORUN"),          ui<QCheckBox>(w, "CB_MINIMIZE")};
+            ui<CompletingComboBox>(w, "CB_FONTE"),    ui<CompletingComboBox>(w, "CB_FONTEXT"),
+            ui<CompletingComboBox>(w, "CB_FONTNAME"), ui<QCheckBox>(w, "CB_AUTORUN"),
+            ui<QCheckBox>(w, "CB_MINIMIZE"),          ui<QLineEdit>(w, "E_DIR_PARAM")};
         ui<CompletingComboBox>(w, "CB_FONTE")->setFocus(Qt::TabFocusReason);
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(w.focusWidget(), Qt::Key_Tab);

@@ -89,6 +89,29 @@ private slots:
         QVERIFY(!w.isMaximized());
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), size);
     }
+
+    // "Diminuir" on a maximized window puts the strip where the window was before it was
+    // maximized, not in the screen's corner, and that place is what closing stores.
+    void diminuirFromMaximizedKeepsTheEarlierPlace()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = f.start();
+        w.setWindowTop(120);
+        w.setWindowLeft(100);
+        QCoreApplication::processEvents();
+        const QPoint before(w.windowLeft(), w.windowTop());
+        w.showMaximized();
+        QCoreApplication::processEvents();
+        QVERIFY(w.isMaximized());
+        QVERIFY(QPoint(w.windowLeft(), w.windowTop()) != before);
+        ui<QToolButton>(w, "BU_MENOS")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(QPoint(w.windowLeft(), w.windowTop()), before);
+        QVERIFY(w.close());
+        const QByteArray saved = f.readData(QStringLiteral("CALENDARIO_SISTEMA.TXT"));
+        QCOMPARE(fileCell(saved, 1, 0), QString::number(before.x()));
+        QCOMPARE(fileCell(saved, 0, 0), QString::number(before.y()));
+    }
 };
 
 QTEST_MAIN(TestWindowGeometry)

@@ -815,6 +815,50 @@ recreated_list_not_replaced() {
 
 recreated_notes_not_replaced() {
     recreated_file_not_replaced Notas CALENDARIO_NOTAS.TXT 'stored' 'written elsewhere' 'written elsewhere'
+# 17. A notes file of one 2 MB line with no space, the notes page as the start page: the
+# window shows it and answers at once (a page change saves the settings, closing ends the
+# program), and the file is left as it was.
+one_long_notes_line() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6NOTAS\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    head -c 1500000 /dev/urandom | base64 -w 0 | head -c 2000000 >"$data/CALENDARIO_NOTAS.TXT"
+    cp "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig"
+    start_program
+    wait_main_window || return
+    wait_first_display || return
+    activate "$WIN"
+    settings_stamp=$(settings_mtime)
+    click_toolbar Calendario
+    poll 10 settings_saved || fail "the calendar button got no answer within 10 s"
+    close_program || return
+    cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig" || fail "the notes file changed"
+}
+
+# 18. "Diminuir" on a window the window manager maximized puts the strip where the window
+# was before, not in the screen's corner, and closing stores that place.
+diminuir_from_maximized() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n150\xa6200\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    local before left top width height
+    before=$(outer_geometry "$WIN")
+    read -r left top width height <<<"$before"
+    activate "$WIN"
+    xdotool key alt+F10
+    poll 10 is_maximized || fail "the window manager did not maximize the window"
+    click_toolbar Diminuir
+    expect_outer_size 250 93 "Diminuir from maximized"
+    local now
+    now=$(outer_geometry "$WIN")
+    [ "$(cut -d' ' -f1,2 <<<"$now")" = "$left $top" ] ||
+        fail "the strip is at $(cut -d' ' -f1,2 <<<"$now"), the window was at $left $top (left top)"
+    close_program || return
+    [ "$(settings_cell 0 0) $(settings_cell 1 0)" = "$top $left" ] ||
+        fail "closed compact: stored '$(settings_cell 0 0) $(settings_cell 1 0)', expected '$top $left' (top left)"
 }
 
 run_scenario() {
@@ -866,6 +910,8 @@ run_scenario list_session_by_keyboard "a whole exec list session by the keyboard
 run_scenario typing_survives_a_kill "typing survives a kill: the copy is offered back and saved"
 run_scenario recreated_list_not_replaced "a list deleted and written again is not replaced by Ctrl+S"
 run_scenario recreated_notes_not_replaced "notes deleted and written again are not replaced by Ctrl+S"
+run_scenario one_long_notes_line "a notes file of one 2 MB line shows and the window answers"
+run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place from before"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

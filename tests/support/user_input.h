@@ -1,6 +1,7 @@
 // What a user does with the mouse and keyboard, as the window tests do it.
 #pragma once
 
+#include "widgets/memo_text.h"
 #include "widgets/string_grid.h"
 
 #include <QClipboard>
@@ -61,7 +62,7 @@ inline void paste(QWidget *target, const QString &text)
 // Types into a cell as the user does: pick the cell, start typing (which opens
 // the in-place editor), go on in the editor, maybe paste, and finish with Enter.
 inline void typeIntoCell(calend::StringGrid *grid, int col, int row, const QString &typed,
-                                   const QString &pasted = {})
+                         const QString &pasted = {})
 {
     grid->table().selectCell(col, row);
     typeText(grid, typed.left(1));
@@ -74,9 +75,9 @@ inline void typeIntoCell(calend::StringGrid *grid, int col, int row, const QStri
     QCoreApplication::processEvents();
 }
 
-// The memo's text as it holds it, one '\n' between lines.
+// The memo's text as it holds it, one '\n' between lines (the pieces a very long
+// line is shown in are one line).
 inline QString shownText(const QPlainTextEdit *memo)
 {
-    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return calend::memoText(*memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
-
