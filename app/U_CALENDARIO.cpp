@@ -140,10 +140,8 @@ void TF_CALENDARIO::createPages()
             if (StatusBar1)
                 StatusBar1->showMessage(message);
         });
-        connect(page, &PageWidget::openRequested, this, [this](const QString &target) {
-            if (env_.shell)
-                env_.shell->open(target, windowHandle());
-        });
+        connect(page, &PageWidget::openRequested, this,
+                [this](const QString &target) { openTarget(target); });
         connect(page, &PageWidget::errorRaised, this, &TF_CALENDARIO::showError);
     }
     // The parameters page's wiring: the calendar's font, the settings save and the
@@ -294,6 +292,15 @@ void TF_CALENDARIO::showError(const QString &message)
 {
     if (env_.showError)
         env_.showError(this, message);
+}
+
+void TF_CALENDARIO::openTarget(const QString &target)
+{
+    if (!env_.shell)
+        return;
+    const QString failure = env_.shell->open(target, windowHandle());
+    if (!failure.isEmpty())
+        showError(failure);
 }
 
 // A page's show action saves the settings: a failure is shown once per cause,

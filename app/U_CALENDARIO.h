@@ -140,6 +140,8 @@ private:
     std::optional<calend::Page> activePage() const;
 
     void showError(const QString &message);
+    // Asks the desktop to open a listed text; what cannot be opened is told.
+    void openTarget(const QString &target);
     // Runs an action; an error ends it and is shown.
     void guard(const std::function<void()> &action);
 

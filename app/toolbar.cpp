@@ -208,8 +208,7 @@ void TF_CALENDARIO::M_PARAMClick()
 
 void TF_CALENDARIO::QUORVAN1Click()
 {
-    if (env_.shell)
-        env_.shell->open(QStringLiteral(CALEND_MAKER_HOST), windowHandle());
+    openTarget(QStringLiteral(CALEND_MAKER_HOST));
 }
 
 void TF_CALENDARIO::Sair1Click()

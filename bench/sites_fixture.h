@@ -20,7 +20,7 @@ namespace calend::bench {
 
 struct NoShell : ShellOpener
 {
-    void open(const QString &, QWindow *) override {}
+    QString open(const QString &, QWindow *) override { return {}; }
 };
 
 // A title and an address per row, as a real list has: about 85 bytes a row.

@@ -88,6 +88,11 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
                               QRect(264, 56, 225, 17));
     CB_MINIMIZE =
         makeCheckBox(this, "CB_MINIMIZE", QStringLiteral("Iconizar ao Iniciar"), QRect(264, 72, 225, 17));
+    autorunState = new QLabel(this);
+    autorunState->setObjectName(QStringLiteral("autorunState"));
+    autorunState->setWordWrap(true);
+    autorunState->setGeometry(264, 90, 360, 30);
+    autorunState->hide();
     Label2 = makeLabel(this, "Label2", QStringLiteral("Pasta dos Parâmetros"), {19, 152});
     E_DIR_PARAM = new QLineEdit(this);
     E_DIR_PARAM->setObjectName(QStringLiteral("E_DIR_PARAM"));
@@ -113,14 +118,21 @@ ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
     QWidget::setTabOrder(CB_MINIMIZE, E_DIR_PARAM);
 
     onClick(BU_PARAM_SALVA, [this] { save(); });
+    connect(CB_AUTORUN, &QCheckBox::toggled, this, [this] { showAutorunState(); });
     connect(CB_FONTE, &CompletingComboBox::clickAction, this, [this] {
         guard([this] { emit calendarFontChosen(VALOR_INTEIRO(toCp1252(CB_FONTE->text()))); });
     });
 }
 
+void ParametersPage::showAction()
+{
+    showAutorunState();
+}
+
 bool ParametersPage::save()
 {
     writeAutorunEntry();
+    showAutorunState();
     if (saveSettings_)
         saveSettings_();
     emit calendarRequested();
@@ -136,12 +148,34 @@ void ParametersPage::fillSettings(SettingsSnapshot &snapshot) const
     snapshot.minimize = CB_MINIMIZE->isChecked();
 }
 
-void ParametersPage::writeAutorunEntry() const
+void ParametersPage::writeAutorunEntry()
 {
-    if (CB_AUTORUN->isChecked())
-        registerAutostart(kAutorunEntryName, QFileInfo(executablePath_).filesystemFilePath());
-    else
-        APAGA_AUTORUN(kAutorunEntryName);
+    if (CB_AUTORUN->isChecked()) {
+        const std::string failure =
+            registerAutostart(kAutorunEntryName, QFileInfo(executablePath_).filesystemFilePath());
+        if (!failure.empty())
+            reportError(QStringLiteral("Não foi possível gravar a entrada de início automático: %1")
+                            .arg(QString::fromLocal8Bit(failure)));
+    } else {
+        const std::string failure = APAGA_AUTORUN(kAutorunEntryName);
+        if (!failure.empty())
+            reportError(QStringLiteral("Não foi possível remover a entrada de início automático: %1")
+                            .arg(QString::fromLocal8Bit(failure)));
+    }
+}
+
+void ParametersPage::showAutorunState()
+{
+    const bool present =
+        autostartEntryPresent(kAutorunEntryName, QFileInfo(executablePath_).filesystemFilePath());
+    QString text;
+    if (CB_AUTORUN->isChecked() && !present)
+        text = QStringLiteral("A entrada de início automático ainda não existe: salve para criá-la.");
+    else if (!CB_AUTORUN->isChecked() && present)
+        text = QStringLiteral("A entrada de início automático ainda existe: salve para removê-la.");
+    autorunState->setText(text);
+    autorunState->setVisible(!text.isEmpty());
+    CB_AUTORUN->setAccessibleDescription(text);
 }
 
 void ParametersPage::showDataFolder(const std::string &folderUtf8)
@@ -152,6 +186,7 @@ void ParametersPage::showDataFolder(const std::string &folderUtf8)
 void ParametersPage::setAutorun(bool checked)
 {
     CB_AUTORUN->setChecked(checked);
+    showAutorunState();
 }
 
 void ParametersPage::setMinimize(bool checked)

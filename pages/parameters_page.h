@@ -33,6 +33,8 @@ public:
     // text font to the notes, lists and annotations.
     bool save() override;
     bool hasOwnSave() const override { return true; }
+    // The start-with-the-session entry may have been changed outside meanwhile.
+    void showAction() override;
     void fillSettings(SettingsSnapshot &snapshot) const override;
     // The window's settings save; throws.
     void setSettingsSave(std::function<void()> saveSettings) { saveSettings_ = std::move(saveSettings); }
@@ -54,8 +56,11 @@ signals:
     void calendarRequested();
 
 private:
-    // Writes or removes the start-with-the-session entry, as CB_AUTORUN says.
-    void writeAutorunEntry() const;
+    // Writes or removes the start-with-the-session entry, as CB_AUTORUN says; a
+    // failure is reported.
+    void writeAutorunEntry();
+    // Says beside CB_AUTORUN when the box and the entry disagree (what a save would change).
+    void showAutorunState();
     // Corrects the size (VALOR_INTEIRO throws on text it rejects), fills an empty
     // name when asked (reading the settings does, the parameters save does not) and
     // hands the font on.
@@ -73,6 +78,7 @@ private:
     QLabel *Label4;
     QCheckBox *CB_AUTORUN;
     QCheckBox *CB_MINIMIZE;
+    QLabel *autorunState;
     QLabel *Label2;
     QLineEdit *E_DIR_PARAM;
 };

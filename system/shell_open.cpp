@@ -1,18 +1,12 @@
 #include "system/shell_open.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QWindow>
+#include "system/path_rules.h"
+#include "system/program_lookup.h"
 
-#ifdef _WIN32
-#include <windows.h>
-// after windows.h, which it needs
-#include <shellapi.h>
-#endif
+#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace calend {
 namespace {
@@ -36,42 +30,33 @@ bool looksLikeWebAddress(const QString &text)
     return address.match(text).hasMatch();
 }
 
-// Executable bits alone are not enough: files on FAT and NTFS mounts all carry them,
-// and a plain file handed to exec would end up run by /bin/sh.
-bool isStartableProgram(const QFileInfo &info)
+bool startsWithIpv4Address(const QString &text)
 {
-    if (!info.isFile() || !info.isExecutable())
-        return false;
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    return head.startsWith("\177ELF") || head.startsWith("#!");
+    static const QRegularExpression address(QStringLiteral(R"(^\d{1,3}(?:\.\d{1,3}){3}(?:[:/?#]|$))"));
+    return address.match(text).hasMatch();
+}
+
+bool hasFolderPart(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return isPathSeparator(ch); });
 }
 
 // A program name alone ("gedit"): no folder, no scheme, nothing that names a file
 // in the working folder, where it would be a path rather than a name.
 bool isBareProgramName(const QString &text)
 {
-    return !text.contains(QLatin1Char('/')) && !text.contains(QChar(0)) && !hasUrlScheme(text) &&
+    return !hasFolderPart(text) && !text.contains(QChar(0)) && !hasUrlScheme(text) &&
            text != QLatin1String(".") && text != QLatin1String("..") && !QFileInfo::exists(text);
 }
 
-// The first startable program of that name in a folder of PATH, as the Windows
-// shell finds a registered program by its name. Empty and relative entries would
-// mean the working folder, which means nothing to the user: they are skipped.
-QString programInPath(const QString &name)
+OpenRequest pathRequest(const QString &path)
 {
-    const QString path = QString::fromLocal8Bit(qgetenv("PATH"));
-    const QStringList folders = path.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &folder : folders) {
-        if (!QDir::isAbsolutePath(folder))
-            continue;
-        const QFileInfo candidate(QDir(folder).filePath(name));
-        if (isStartableProgram(candidate))
-            return candidate.absoluteFilePath();
-    }
-    return {};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {Kind::MissingPath, QUrl(), QString()};
+    if (isStartableProgram(info))
+        return {Kind::Program, QUrl(), info.absoluteFilePath()};
+    return {Kind::Document, QUrl::fromLocalFile(info.absoluteFilePath()), QString()};
 }
 
 } // namespace
@@ -82,57 +67,128 @@ OpenRequest classifyOpenTarget(const QString &target)
     if (text.isEmpty())
         return {};
 
-    // Relative paths are not looked up: the working folder means nothing to the user.
-    if (QDir::isAbsolutePath(target)) {
-        const QFileInfo info(target);
-        if (isStartableProgram(info))
-            return {Kind::Program, QUrl(), info.absoluteFilePath()};
-        if (info.exists())
-            return {Kind::Document, QUrl::fromLocalFile(info.absoluteFilePath()), QString()};
-    }
-
-    if (isBareProgramName(text)) {
-        const QString program = programInPath(text);
-        if (!program.isEmpty())
-            return {Kind::Program, QUrl(), program};
-    }
-
     if (hasUrlScheme(text)) {
         const QUrl url(text, QUrl::TolerantMode);
         if (url.isValid())
             return {Kind::WebAddress, url, QString()};
-        return {};
     }
+    // The text as typed names the file (a name may end in a blank); blanks before a
+    // path are taken as a slip.
+    if (QDir::isAbsolutePath(target))
+        return pathRequest(target);
+    if (QDir::isAbsolutePath(text))
+        return pathRequest(text);
 
+    if (isBareProgramName(text)) {
+        const QString program = findProgram(text);
+        if (!program.isEmpty())
+            return {Kind::Program, QUrl(), program};
+    }
     if (looksLikeWebAddress(text)) {
-        const QUrl url = QUrl::fromUserInput(text);
+        const QString scheme =
+            startsWithIpv4Address(text) ? QStringLiteral("http://") : QStringLiteral("https://");
+        const QUrl url(scheme + text, QUrl::TolerantMode);
         if (url.isValid() && !url.host().isEmpty())
             return {Kind::WebAddress, url, QString()};
     }
-    return {};
+    // A backslash outside Windows is far more likely a Windows path than part of a name.
+    if (hasFolderPart(text) || text.contains(QLatin1Char('\\')) || QFileInfo::exists(text) ||
+        text.startsWith(QLatin1Char('~')))
+        return {Kind::RelativePath, QUrl(), QString()};
+    return {Kind::ProgramNotFound, QUrl(), QString()};
 }
 
-void DesktopShellOpener::open(const QString &target, [[maybe_unused]] QWindow *owner)
+bool canOpen(const OpenRequest &request)
 {
-#ifdef _WIN32
-    const auto ownerHandle = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
-    // Default verb, no parameters, no working folder, normal window; result ignored.
-    ShellExecuteW(ownerHandle, nullptr, reinterpret_cast<LPCWSTR>(target.utf16()), nullptr, nullptr,
-                  SW_SHOWNORMAL);
-#else
-    const OpenRequest request = classifyOpenTarget(target);
+    return request.kind == Kind::WebAddress || request.kind == Kind::Document ||
+           request.kind == Kind::Program;
+}
+
+QString shellTarget(const OpenRequest &request)
+{
     switch (request.kind) {
     case Kind::WebAddress:
+        return request.url.toString(QUrl::FullyEncoded);
     case Kind::Document:
-        QDesktopServices::openUrl(request.url);
-        break;
+        return QDir::toNativeSeparators(request.url.toLocalFile());
     case Kind::Program:
-        QProcess::startDetached(request.program, {});
-        break;
-    case Kind::Nothing:
-        break;
+        return QDir::toNativeSeparators(request.program);
+    default:
+        return {};
     }
-#endif
+}
+
+QString refusalText(const QString &target, const OpenRequest &request)
+{
+    const QString entry = target.trimmed();
+    switch (request.kind) {
+    case Kind::MissingPath:
+        return QStringLiteral("Não foi possível abrir \"%1\": arquivo ou pasta não encontrado.").arg(entry);
+    case Kind::RelativePath:
+        return QStringLiteral(
+                   "Não foi possível abrir \"%1\": informe o caminho completo, a partir da unidade "
+                   "ou da raiz.")
+            .arg(entry);
+    case Kind::ProgramNotFound:
+        return QStringLiteral("Não foi possível abrir \"%1\": programa não encontrado.").arg(entry);
+    default:
+        return {};
+    }
+}
+
+QString shellErrorText(const QString &target, long long code)
+{
+    // The ShellExecute results (SE_ERR_*), which are the classic error numbers below 32.
+    QString why;
+    switch (code) {
+    case 0:
+    case 8:
+        why = QStringLiteral("memória insuficiente");
+        break;
+    case 2:
+        why = QStringLiteral("arquivo não encontrado");
+        break;
+    case 3:
+        why = QStringLiteral("pasta não encontrada");
+        break;
+    case 5:
+        why = QStringLiteral("acesso negado");
+        break;
+    case 11:
+        why = QStringLiteral("não é um programa válido");
+        break;
+    case 26:
+        why = QStringLiteral("o arquivo está em uso");
+        break;
+    case 27:
+    case 31:
+        why = QStringLiteral("nenhum programa está associado a este tipo de arquivo");
+        break;
+    case 28:
+    case 29:
+    case 30:
+        why = QStringLiteral("o programa associado não respondeu");
+        break;
+    case 32:
+        why = QStringLiteral("falta uma biblioteca do programa");
+        break;
+    default:
+        why = QStringLiteral("erro %1 do Windows").arg(code);
+    }
+    return QStringLiteral("Não foi possível abrir \"%1\": %2.").arg(target.trimmed(), why);
+}
+
+QString startFailureText(const QString &target)
+{
+    return QStringLiteral("Não foi possível abrir \"%1\".").arg(target.trimmed());
+}
+
+QString DesktopShellOpener::open(const QString &target, QWindow *owner)
+{
+    const OpenRequest request = classifyOpenTarget(target);
+    if (!canOpen(request))
+        return refusalText(target, request);
+    return start(request, target, owner);
 }
 
 } // namespace calend

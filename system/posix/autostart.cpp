@@ -1,9 +1,13 @@
 // The autostart entry as a Desktop Entry file in the XDG autostart folders.
-#include "storage/safe_file.h"
 #include "system/autostart.h"
 
+#include "storage/errors.h"
+#include "storage/safe_file.h"
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,28 +111,68 @@ std::string desktopEntry(const std::string &program)
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-// Removes the entry file, but never a folder that happens to carry its name.
-void removeEntry(const fs::path &file)
+// The failure as the user reads it: the file, then the system's description.
+std::string failureText(const fs::path &file, const std::error_code &error)
+{
+    return "\"" + file.string() + "\": " + systemErrorDescription(error.value());
+}
+
+// Removes the entry file, but never a folder that happens to carry its name. A file
+// that is not there (nor could be: a file in a folder's place) is no failure.
+std::string removeEntry(const fs::path &file)
 {
     std::error_code error;
     if (fs::is_directory(fs::symlink_status(file, error)))
-        return;
-    fs::remove(file, error);
+        return {};
+    if (fs::remove(file, error) || !error || error.value() == ENOENT || error.value() == ENOTDIR)
+        return {};
+    return failureText(file, error);
+}
+
+// What a session does with the entry file: nullopt when it is not there or disabled,
+// else its Exec value as written.
+std::optional<std::string> enabledExec(const fs::path &file)
+{
+    std::ifstream in(file);
+    if (!in)
+        return std::nullopt;
+    std::optional<std::string> exec;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")
+            return std::nullopt;
+        if (line.starts_with("Exec=") && !exec)
+            exec = line.substr(5);
+    }
+    return exec;
 }
 
 } // namespace
 
-void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
+std::string GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
 {
     try {
         const auto folder = userAutostartFolder();
-        if (!folder || !usableName(name))
-            return;
+        if (!folder)
+            return "sem pasta pessoal (HOME)";
+        if (!usableName(name))
+            return "nome recusado: " + name;
+        const fs::path file = entryFile(*folder, name);
         std::error_code error;
         fs::create_directories(*folder, error);
-        replaceFileContents(entryFile(*folder, name), desktopEntry(value));
+        try {
+            replaceFileContents(file, desktopEntry(value));
+        } catch (const Error &e) {
+            // The user is told which file, whether or not the error names it.
+            return e.path().empty() ? "\"" + file.string() + "\": " + e.what() : std::string(e.what());
+        }
+        return {};
+    } catch (const std::exception &e) {
+        return e.what();
     } catch (...) {
-        // Starting with the session is a convenience; failing to set it up is not an error.
+        return "?";
     }
 }
 
@@ -137,24 +181,49 @@ std::string autostartValue(const fs::path &executable)
     return executable.native();
 }
 
-void registerAutostart(const std::string &name, const fs::path &executable) noexcept
+std::string registerAutostart(const std::string &name, const fs::path &executable) noexcept
 {
     try {
-        GRA_AUTORUN(name, autostartValue(executable));
-    } catch (...) { // out of memory: no entry, as for any other failure
+        return GRA_AUTORUN(name, autostartValue(executable));
+    } catch (...) { // out of memory
+        return "?";
     }
 }
 
-void APAGA_AUTORUN(const std::string &name) noexcept
+std::string APAGA_AUTORUN(const std::string &name) noexcept
 {
     try {
         if (!usableName(name))
-            return;
+            return {};
+        std::string failure;
         if (const auto folder = userAutostartFolder())
-            removeEntry(entryFile(*folder, name));
-        // Usually not ours to change; tried anyway, like the per-user one.
+            failure = removeEntry(entryFile(*folder, name));
+        // Usually not ours to change; tried anyway, like the per-user one, and not told.
         removeEntry(entryFile(machineAutostartFolder(), name));
+        return failure;
+    } catch (const std::exception &e) {
+        return e.what();
     } catch (...) {
+        return "?";
+    }
+}
+
+bool autostartEntryPresent(const std::string &name, const fs::path &executable) noexcept
+{
+    try {
+        if (!usableName(name))
+            return false;
+        // The user's file, when there, hides the machine's of the same name.
+        fs::path file = entryFile(machineAutostartFolder(), name);
+        if (const auto folder = userAutostartFolder()) {
+            std::error_code error;
+            if (fs::exists(fs::symlink_status(entryFile(*folder, name), error)))
+                file = entryFile(*folder, name);
+        }
+        const auto exec = enabledExec(file);
+        return exec && *exec == execValue(autostartValue(executable));
+    } catch (...) {
+        return false;
     }
 }
 

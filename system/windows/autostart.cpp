@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 
+#include "storage/errors.h"
 #include "storage/text_routines.h"
 
 #include <string>
@@ -11,25 +12,7 @@
 namespace calend {
 namespace {
 
-// Opened, never created: without it Windows would not read the value anyway.
-constexpr const char *kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-HKEY openRunKey(HKEY root)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, kRunKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
-}
-
-void deleteRunValue(HKEY root, const std::string &name)
-{
-    HKEY key = openRunKey(root);
-    if (!key)
-        return;
-    RegDeleteValueA(key, name.c_str());
-    RegCloseKey(key);
-}
+constexpr const wchar_t *kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 // Narrow text in the ANSI code page, widened as Windows itself would.
 std::wstring fromAnsi(const std::string &text)
@@ -43,23 +26,80 @@ std::wstring fromAnsi(const std::string &text)
     return wide;
 }
 
-} // namespace
-
-void GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept
+std::string failureText(LSTATUS status)
 {
-    HKEY key = openRunKey(HKEY_CURRENT_USER);
-    if (!key)
-        return;
-    // The wide call: the value's UTF-16 as it is, and REG_SZ data carries its terminating NUL.
-    const std::wstring wideName = fromAnsi(name);
-    RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    return systemErrorDescription(static_cast<int>(status));
 }
 
-void GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
+// Only the right to remove a value: an ordinary user may do that much in HKLM when
+// an administrator allowed it, never more.
+LSTATUS deleteRunValue(HKEY root, const std::wstring &name)
 {
-    GRA_AUTORUN(name, fromAnsi(value));
+    HKEY key = nullptr;
+    LSTATUS status = RegOpenKeyExW(root, kRunKey, 0, KEY_SET_VALUE, &key);
+    if (status == ERROR_SUCCESS) {
+        status = RegDeleteValueW(key, name.c_str());
+        RegCloseKey(key);
+    }
+    // No key, no value: nothing to remove.
+    return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+}
+
+// The value's data with the quotes a command line may carry taken off.
+std::wstring unquoted(std::wstring data)
+{
+    if (data.size() >= 2 && data.front() == L'"' && data.back() == L'"')
+        return data.substr(1, data.size() - 2);
+    return data;
+}
+
+bool runValueNames(HKEY root, const std::wstring &name, const std::wstring &program)
+{
+    DWORD size = 0;
+    if (RegGetValueW(root, kRunKey, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+    if (RegGetValueW(root, kRunKey, name.c_str(), RRF_RT_REG_SZ, nullptr, data.data(), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    data.resize(wcsnlen(data.c_str(), data.size()));
+    return upperAsciiLetters(unquoted(data)) == program;
+}
+
+} // namespace
+
+std::string GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept
+{
+    try {
+        // Run data is a command line: unquoted, a path with a space in it ("E:\Meus
+        // Programas\...") would start whatever "E:\Meus.exe" someone put there.
+        const std::wstring command = L"\"" + value + L"\"";
+        HKEY key = nullptr;
+        // Made when missing: a fresh profile may not have the key yet.
+        LSTATUS status =
+            RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+        if (status != ERROR_SUCCESS)
+            return failureText(status);
+        // The wide call: the value's UTF-16 as it is, and REG_SZ data carries its terminating NUL.
+        const std::wstring wideName = fromAnsi(name);
+        status =
+            RegSetValueExW(key, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(command.c_str()),
+                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        return status == ERROR_SUCCESS ? std::string() : failureText(status);
+    } catch (...) { // out of memory
+        return failureText(ERROR_OUTOFMEMORY);
+    }
+}
+
+std::string GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
+{
+    try {
+        return GRA_AUTORUN(name, fromAnsi(value));
+    } catch (...) {
+        return failureText(ERROR_OUTOFMEMORY);
+    }
 }
 
 std::wstring autostartValue(const std::filesystem::path &executable)
@@ -69,20 +109,40 @@ std::wstring autostartValue(const std::filesystem::path &executable)
     return upperAsciiLetters(native.native());
 }
 
-void registerAutostart(const std::string &name, const std::filesystem::path &executable) noexcept
+std::string registerAutostart(const std::string &name, const std::filesystem::path &executable) noexcept
 {
     try {
         // The wide value: no character of the path is lost to the ANSI code page.
-        GRA_AUTORUN(name, autostartValue(executable));
-    } catch (...) { // out of memory: no entry, as for any other failure
+        return GRA_AUTORUN(name, autostartValue(executable));
+    } catch (...) {
+        return failureText(ERROR_OUTOFMEMORY);
     }
 }
 
-void APAGA_AUTORUN(const std::string &name) noexcept
+std::string APAGA_AUTORUN(const std::string &name) noexcept
 {
-    deleteRunValue(HKEY_CURRENT_USER, name);
-    // An ordinary user usually may not open this one with full access; tried anyway.
-    deleteRunValue(HKEY_LOCAL_MACHINE, name);
+    try {
+        const std::wstring wideName = fromAnsi(name);
+        const LSTATUS status = deleteRunValue(HKEY_CURRENT_USER, wideName);
+        // An ordinary user usually may not change this one; tried anyway, and not told.
+        deleteRunValue(HKEY_LOCAL_MACHINE, wideName);
+        return status == ERROR_SUCCESS ? std::string() : failureText(status);
+    } catch (...) {
+        return failureText(ERROR_OUTOFMEMORY);
+    }
+}
+
+bool autostartEntryPresent(const std::string &name, const std::filesystem::path &executable) noexcept
+{
+    try {
+        // Values written before the data was quoted name the program all the same.
+        const std::wstring wideName = fromAnsi(name);
+        const std::wstring program = autostartValue(executable);
+        return runValueNames(HKEY_CURRENT_USER, wideName, program) ||
+               runValueNames(HKEY_LOCAL_MACHINE, wideName, program);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace calend

@@ -6,6 +6,7 @@
 #include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 
+#include <memory>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -105,6 +106,20 @@ void showWithFile(WindowFixture &f, QToolButton *show, const QString &file, cons
     f.writeData(file, tableFile(2, fileRows));
     press(show);
 }
+
+// The real opener, with what it would hand to the desktop recorded instead.
+struct DesktopWithoutStarting : DesktopShellOpener
+{
+    QStringList started;
+    QString failure; // what the desktop answers, as the Windows shell's refusal is told
+
+protected:
+    QString start(const OpenRequest &request, const QString &, QWindow *) override
+    {
+        started << shellTarget(request);
+        return failure;
+    }
+};
 
 } // namespace
 
@@ -360,6 +375,61 @@ private slots:
         QCOMPARE(l.grid->table().currentRow(), 1);
         l.open->click();
         QCOMPARE(f.shell->opened, QStringList{QStringLiteral("alvo1")});
+    }
+
+    // (entry on the programs list, the desktop's answer) -> what is started, what the
+    // user is told; "<pasta>" is a folder of the test's own
+    void anEntryThatCannotOpenIsTold_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("shellError"); // 0: the desktop takes the request
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("web address") << "uol.com.br" << 0 << "https://uol.com.br"
+                                     << "";
+        QTest::newRow("document") << "<pasta>/notas.txt" << 0 << "<pasta>/notas.txt"
+                                  << "";
+        QTest::newRow("missing file")
+            << "<pasta>/nada.txt" << 0 << ""
+            << "Não foi possível abrir \"<pasta>/nada.txt\": arquivo ou pasta não encontrado.";
+        QTest::newRow("program not installed")
+            << "gedit-ausente" << 0 << ""
+            << "Não foi possível abrir \"gedit-ausente\": programa não encontrado.";
+        QTest::newRow("relative path") << "docs/notas.txt" << 0 << ""
+                                       << "Não foi possível abrir \"docs/notas.txt\": informe o caminho "
+                                          "completo, a partir da unidade ou da raiz.";
+        QTest::newRow("the shell refuses")
+            << "<pasta>/notas.txt" << 31 << "<pasta>/notas.txt"
+            << "Não foi possível abrir \"<pasta>/notas.txt\": nenhum programa está associado a este tipo de "
+               "arquivo.";
+    }
+    void anEntryThatCannotOpenIsTold()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, shellError);
+        QFETCH(QString, started);
+        QFETCH(QString, told);
+        WindowFixture f;
+        auto desktop = std::make_shared<DesktopWithoutStarting>();
+        f.desktop = desktop;
+        const QString folder = f.dir.filePath(QStringLiteral("pasta"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile document(folder + QStringLiteral("/notas.txt"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        entry.replace(QStringLiteral("<pasta>"), folder);
+        if (shellError != 0)
+            desktop->failure = shellErrorText(entry, shellError);
+        TF_CALENDARIO &w = f.start();
+        const ListPage l = listPage(w, QStringLiteral("exec"));
+        f.writeData(l.file, listFile({{QStringLiteral("Entrada"), entry}}));
+        press(l.show);
+        l.open->click();
+
+        const auto inFolder = [&folder](QString text) {
+            return text.replace(QStringLiteral("<pasta>"), folder);
+        };
+        QCOMPARE(desktop->started, started.isEmpty() ? QStringList() : QStringList{inFolder(started)});
+        QCOMPARE(f.errors, told.isEmpty() ? QStringList() : QStringList{inFolder(told)});
     }
 
     void saveWritesTheTableFile_data()

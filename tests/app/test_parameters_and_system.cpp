@@ -1,5 +1,7 @@
 // The parameters page (font choices, the start-up options and their save) and
 // the system page (the raw settings table), driven as the user drives them.
+#include "pages/parameters_page.h"
+#include "system/autostart.h"
 #include "tests/support/read_only.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/completing_combo.h"
@@ -7,6 +9,7 @@
 #include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 
+#include <filesystem>
 #include <memory>
 #include <QAbstractItemView>
 #include <QAction>
@@ -542,6 +545,100 @@ private slots:
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_PARAM"));
         QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), QStringLiteral("30"));
         checkTextFont(w, 8, QStringLiteral("MS Sans Serif"));
+    }
+
+    // (the settings' box, an entry for this program there, the box clicked) -> what
+    // the page says beside the box; its save makes the entry what the box says.
+    void startWithTheSessionTellsTheTruth_data()
+    {
+        QTest::addColumn<QString>("setting"); // empty: the first start, no settings yet
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("told");
+        const QString missing =
+            QStringLiteral("A entrada de início automático ainda não existe: salve para criá-la.");
+        const QString present =
+            QStringLiteral("A entrada de início automático ainda existe: salve para removê-la.");
+        QTest::newRow("first start, no entry") << "" << false << false << missing;
+        QTest::newRow("first start, entry") << "" << true << false << "";
+        QTest::newRow("checked, entry") << "S" << true << false << "";
+        QTest::newRow("checked, no entry") << "S" << false << false << missing;
+        QTest::newRow("unchecked, entry") << "N" << true << false << present;
+        QTest::newRow("unchecked, no entry") << "N" << false << false << "";
+        QTest::newRow("checked, entry, unticked") << "S" << true << true << present;
+        QTest::newRow("unchecked, entry, ticked") << "N" << true << true << "";
+        QTest::newRow("unchecked, no entry, ticked") << "N" << false << true << missing;
+    }
+    void startWithTheSessionTellsTheTruth()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, entry);
+        QFETCH(bool, click);
+        QFETCH(QString, told);
+        WindowFixture f;
+        if (!setting.isEmpty())
+            f.writeData(kSettings, settingsFile({{0, 2, setting}}));
+        const std::filesystem::path program =
+            QFileInfo(f.exeFolder() + QStringLiteral("/P_CALENDARIO")).filesystemFilePath();
+        if (entry)
+            QCOMPARE(registerAutostart(kAutorunEntryName, program), std::string());
+        TF_CALENDARIO &w = f.start();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        auto *box = ui<QCheckBox>(w, "CB_AUTORUN");
+        auto *state = ui<QLabel>(w, "autorunState");
+        if (click)
+            QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(state->isVisible() ? state->text() : QString(), told);
+        QCOMPARE(box->accessibleDescription(), told);
+
+        const bool checked = box->isChecked();
+        ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
+        QVERIFY(f.errors.isEmpty());
+        QCOMPARE(autostartEntryPresent(kAutorunEntryName, program), checked);
+        ui<QAction>(w, "Parmetros1")->trigger();
+        QVERIFY(!state->isVisible());
+    }
+
+    // The entry cannot be written or removed: the save says so.
+    void startWithTheSessionThatCannotBeSet_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("written") << true;
+        QTest::newRow("removed") << false;
+    }
+    void startWithTheSessionThatCannotBeSet()
+    {
+        QFETCH(bool, checked);
+        WindowFixture f;
+        const QString folder = configHome->path() + QStringLiteral("/autostart");
+        const QString userEntry = configHome->path() + kEntryFile;
+        f.writeData(kSettings, settingsFile({{0, 2, checked ? QStringLiteral("S") : QStringLiteral("N")}}));
+        if (!checked)
+            registerAutostart(
+                kAutorunEntryName,
+                QFileInfo(f.exeFolder() + QStringLiteral("/P_CALENDARIO")).filesystemFilePath());
+        QVERIFY(QDir().mkpath(folder));
+        TF_CALENDARIO &w = f.start();
+        ui<QAction>(w, "Parmetros1")->trigger();
+        {
+            ReadOnly locked(folder);
+            if (!locked.holds())
+                QSKIP("cannot make the folder read-only here");
+            ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
+        }
+        QCOMPARE(f.errors.size(), 1);
+        const QString expected =
+            checked ? QStringLiteral("Não foi possível gravar a entrada de início automático: ")
+                    : QStringLiteral("Não foi possível remover a entrada de início automático: ");
+        QVERIFY2(f.errors.constFirst().startsWith(expected), qPrintable(f.errors.constFirst()));
+        QVERIFY2(f.errors.constFirst().contains(QStringLiteral("P_CALENDARIO.desktop")),
+                 qPrintable(f.errors.constFirst()));
+        QCOMPARE(QFile::exists(userEntry), !checked);
+        // The settings are saved all the same.
+        QCOMPARE(fileCell(f.readData(kSettings), 0, 2), checked ? QStringLiteral("S") : QStringLiteral("N"));
+        // And the page, seen again, says the entry is still not as the box says.
+        ui<QAction>(w, "Parmetros1")->trigger();
+        QVERIFY(ui<QLabel>(w, "autorunState")->isVisible());
     }
 
     // (cell, text typed on the system page) -> whether the text outlives a restart

@@ -815,7 +815,9 @@ recreated_list_not_replaced() {
 
 recreated_notes_not_replaced() {
     recreated_file_not_replaced Notas CALENDARIO_NOTAS.TXT 'stored' 'written elsewhere' 'written elsewhere'
-# 17. A notes file of one 2 MB line with no space, the notes page as the start page: the
+}
+
+# 18. A notes file of one 2 MB line with no space, the notes page as the start page: the
 # window shows it and answers at once (a page change saves the settings, closing ends the
 # program), and the file is left as it was.
 one_long_notes_line() {
@@ -835,7 +837,7 @@ one_long_notes_line() {
     cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig" || fail "the notes file changed"
 }
 
-# 18. "Diminuir" on a window the window manager maximized puts the strip where the window
+# 19. "Diminuir" on a window the window manager maximized puts the strip where the window
 # was before, not in the screen's corner, and closing stores that place.
 diminuir_from_maximized() {
     mkdir -p "$data"

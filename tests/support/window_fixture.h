@@ -32,10 +32,11 @@ struct RecordingShell : calend::ShellOpener
 {
     QStringList opened;
     QList<QWindow *> owners; // the owner given with each request, in the same order
-    void open(const QString &target, QWindow *owner) override
+    QString open(const QString &target, QWindow *owner) override
     {
         opened << target;
         owners << owner;
+        return {};
     }
 };
 
@@ -105,7 +106,7 @@ public:
             }
             return defaultButton;
         };
-        env.shell = shell;
+        env.shell = desktop ? desktop : std::shared_ptr<calend::ShellOpener>(shell);
         env.fileDialog = dialog;
         env.today = [this] {
             return today;
@@ -140,6 +141,8 @@ public:
     QStringList questions;
     QMap<QString, QString> answers{{QStringLiteral("Salvar alterações?"), QStringLiteral("Descartar")}};
     std::shared_ptr<RecordingShell> shell;
+    // When set, the window opens entries through this one instead of `shell`.
+    std::shared_ptr<calend::ShellOpener> desktop;
     std::shared_ptr<ScriptedDialog> dialog;
     std::unique_ptr<calend::TF_CALENDARIO> window;
 };

@@ -1,5 +1,6 @@
 // The XDG autostart entry, read back the way a desktop session reads it.
 #include "system/autostart.h"
+#include "tests/support/read_only.h"
 
 #include <cstring>
 #include <memory>
@@ -146,7 +147,10 @@ private slots:
     void writeReplacesEntry();
     void removeDeletesUserAndMachineEntries();
     void removeMissingIsSilent();
-    void unusableFolderIsSilent();
+    void unusableFolderIsReported();
+    void removalThatFailsIsReported();
+    void presence_data();
+    void presence();
     void configHomeFallsBackToHome_data();
     void configHomeFallsBackToHome();
     void execKeepsPathAsOneArgument_data();
@@ -228,7 +232,7 @@ void TestAutostart::removeMissingIsSilent()
     QVERIFY(!QFileInfo::exists(machineEntry("sys1")));
 }
 
-void TestAutostart::unusableFolderIsSilent()
+void TestAutostart::unusableFolderIsReported()
 {
     // A folder below a regular file can be created by no one, not even root.
     const QString blocker = dir_->filePath("blocker");
@@ -236,11 +240,66 @@ void TestAutostart::unusableFolderIsSilent()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/config"));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(blocker + "/xdg"));
 
-    GRA_AUTORUN(kName, "/opt/calend");
-    APAGA_AUTORUN(kName);
+    const std::string failure = GRA_AUTORUN(kName, "/opt/calend");
+    QVERIFY2(failure.find("blocker/config/autostart") != std::string::npos, failure.c_str());
+    // Nothing there, nothing to remove: no failure.
+    QCOMPARE(APAGA_AUTORUN(kName), std::string());
 
     QVERIFY(QFileInfo(blocker).isFile());
     QVERIFY(!QFileInfo::exists(dir_->filePath("home")));
+}
+
+void TestAutostart::removalThatFailsIsReported()
+{
+    QCOMPARE(GRA_AUTORUN(kName, "/opt/calend"), std::string());
+    std::string failure;
+    {
+        ReadOnly locked(QFileInfo(userEntry()).path());
+        if (!locked.holds())
+            QSKIP("cannot make the folder read-only here");
+        failure = APAGA_AUTORUN(kName);
+    }
+    QVERIFY(QFileInfo::exists(userEntry()));
+    QVERIFY2(failure.find("P_CALENDARIO.desktop") != std::string::npos, failure.c_str());
+}
+
+// (user's entry, machine's entry) -> whether the session starts /opt/calend through them
+void TestAutostart::presence_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("machine");
+    QTest::addColumn<bool>("present");
+
+    const QByteArray ours = "[Desktop Entry]\nType=Application\nExec=\"/opt/calend\"\n";
+    QTest::newRow("none") << QByteArray() << QByteArray() << false;
+    QTest::newRow("user's") << ours << QByteArray() << true;
+    QTest::newRow("machine's") << QByteArray() << ours << true;
+    QTest::newRow("CR LF line ends") << QByteArray("[Desktop Entry]\r\nExec=\"/opt/calend\"\r\n")
+                                     << QByteArray() << true;
+    QTest::newRow("another program") << QByteArray("[Desktop Entry]\nExec=\"/old/place\"\n") << QByteArray()
+                                     << false;
+    QTest::newRow("the user's hides the machine's")
+        << QByteArray("[Desktop Entry]\nExec=\"/old/place\"\n") << ours << false;
+    QTest::newRow("hidden") << ours + "Hidden=true\n" << QByteArray() << false;
+    QTest::newRow("disabled") << ours + "X-GNOME-Autostart-enabled=false\n" << QByteArray() << false;
+    QTest::newRow("no Exec") << QByteArray("[Desktop Entry]\n") << QByteArray() << false;
+}
+
+void TestAutostart::presence()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, machine);
+    QFETCH(bool, present);
+    if (!user.isEmpty())
+        QVERIFY(writeFile(userEntry(), user));
+    if (!machine.isEmpty())
+        QVERIFY(writeFile(machineEntry("sys1"), machine));
+    QCOMPARE(autostartEntryPresent(kName, "/opt/calend"), present);
+
+    // What the program writes is what it finds.
+    QCOMPARE(registerAutostart(kName, "/opt/calend"), std::string());
+    QVERIFY(autostartEntryPresent(kName, "/opt/calend"));
+    QVERIFY(!autostartEntryPresent(kName, "/opt/outro"));
 }
 
 void TestAutostart::configHomeFallsBackToHome_data()

@@ -1,4 +1,4 @@
-// How a listed text is opened where there is no Windows shell.
+// What a listed text is, and what the shell gets or the user is told for it.
 #include "system/shell_open.h"
 
 #include <QDir>
@@ -17,6 +17,8 @@ private slots:
     void initTestCase();
     void classify_data();
     void classify();
+    void shellErrors_data();
+    void shellErrors();
     void bareNameIsLookedUpInPath_data();
     void bareNameIsLookedUpInPath();
     void cleanup();
@@ -71,71 +73,108 @@ void TestShellOpen::cleanup()
     QDir::setCurrent(savedFolder_);
 }
 
+// entry -> what it is, what the shell is handed (on Windows, as one text) or what
+// the user is told instead
 void TestShellOpen::classify_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QUrl>("url");
-    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<QString>("told");
 
-    const auto web = [](const char *url) {
-        return QUrl(QString::fromLatin1(url));
+    const QString missing = QStringLiteral("arquivo ou pasta não encontrado");
+    const QString relative = QStringLiteral("informe o caminho completo");
+    const QString notFound = QStringLiteral("programa não encontrado");
+    const auto web = [](const char *target, const char *shell) {
+        QTest::newRow(target) << QString::fromUtf8(target) << Kind::WebAddress << QString::fromUtf8(shell)
+                              << QString();
     };
-    const auto local = [this](const QString &name) {
-        return QUrl::fromLocalFile(dir_.filePath(name));
-    };
+    web("https://www.example.com", "https://www.example.com");
+    web("mailto:x@y.z", "mailto:x@y.z");
+    web("file:///tmp", "file:///tmp");
+    web("www.example.com", "https://www.example.com");
+    web("google.com", "https://google.com");
+    web("uol.com.br", "https://uol.com.br");
+    web("example.org/a?b=1", "https://example.org/a?b=1");
+    web("example.com/a", "https://example.com/a");
+    web("www.quorvan.com.br", "https://www.quorvan.com.br");
+    web("  www.example.com \t", "https://www.example.com");
+    // A device on the local network seldom has a certificate.
+    web("10.0.0.1:8080/x", "http://10.0.0.1:8080/x");
+    web("192.168.0.1", "http://192.168.0.1");
 
-    QTest::newRow("https") << "https://www.example.com" << Kind::WebAddress << web("https://www.example.com")
-                           << QString();
-    QTest::newRow("mailto") << "mailto:x@y.z" << Kind::WebAddress << web("mailto:x@y.z") << QString();
-    QTest::newRow("file url") << "file:///tmp" << Kind::WebAddress << web("file:///tmp") << QString();
-    QTest::newRow("host only") << "www.example.com" << Kind::WebAddress << web("http://www.example.com")
-                               << QString();
-    QTest::newRow("host and path") << "example.com/a" << Kind::WebAddress << web("http://example.com/a")
-                                   << QString();
-    QTest::newRow("address and port")
-        << "10.0.0.1:8080/x" << Kind::WebAddress << web("http://10.0.0.1:8080/x") << QString();
-    QTest::newRow("maker's address") << "www.quorvan.com.br" << Kind::WebAddress
-                                     << web("http://www.quorvan.com.br") << QString();
-    QTest::newRow("blanks around") << "  www.example.com \t" << Kind::WebAddress
-                                   << web("http://www.example.com") << QString();
-
-    QTest::newRow("document") << dir_.filePath("notas.txt") << Kind::Document << local("notas.txt")
+    QTest::newRow("document") << dir_.filePath("notas.txt") << Kind::Document << dir_.filePath("notas.txt")
                               << QString();
     QTest::newRow("document with spaces")
-        << dir_.filePath("my file.txt") << Kind::Document << local("my file.txt") << QString();
+        << dir_.filePath("my file.txt") << Kind::Document << dir_.filePath("my file.txt") << QString();
     QTest::newRow("folder") << dir_.filePath("Pasta com espaço") << Kind::Document
-                            << local("Pasta com espaço") << QString();
-    QTest::newRow("program") << dir_.filePath("calend.sh") << Kind::Program << QUrl()
-                             << dir_.filePath("calend.sh");
+                            << dir_.filePath("Pasta com espaço") << QString();
+    QTest::newRow("program") << dir_.filePath("calend.sh") << Kind::Program << dir_.filePath("calend.sh")
+                             << QString();
     QTest::newRow("executable data file")
-        << dir_.filePath("clientes.dbf") << Kind::Document << local("clientes.dbf") << QString();
+        << dir_.filePath("clientes.dbf") << Kind::Document << dir_.filePath("clientes.dbf") << QString();
 
-    QTest::newRow("empty") << "" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("single space") << " " << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("blanks") << "\t \n" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("command with argument") << "ls -l" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("program with argument") << "/usr/bin/ls -l" << Kind::Nothing << QUrl() << QString();
+    QTest::newRow("empty") << "" << Kind::Nothing << QString() << QString();
+    QTest::newRow("single space") << " " << Kind::Nothing << QString() << QString();
+    QTest::newRow("blanks") << "\t \n" << Kind::Nothing << QString() << QString();
+
+    QTest::newRow("missing file") << dir_.filePath("nada.txt") << Kind::MissingPath << QString() << missing;
+    QTest::newRow("program with argument") << "/usr/bin/ls -l" << Kind::MissingPath << QString() << missing;
     QTest::newRow("existing file with argument")
-        << dir_.filePath("calend.sh") + " --help" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("single word") << "agenda" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("relative words") << "notas da semana" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("missing file") << dir_.filePath("nada.txt") << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("windows path") << "C:\\Dados\\clientes.dbf" << Kind::Nothing << QUrl() << QString();
-    QTest::newRow("windows path, slashes") << "C:/Dados/clientes.dbf" << Kind::Nothing << QUrl() << QString();
+        << dir_.filePath("calend.sh") + " --help" << Kind::MissingPath << QString() << missing;
+    QTest::newRow("relative path") << "docs/notas.txt" << Kind::RelativePath << QString() << relative;
+    QTest::newRow("from the working folder") << "./calend.sh" << Kind::RelativePath << QString() << relative;
+    QTest::newRow("up a folder") << "../notas.txt" << Kind::RelativePath << QString() << relative;
+    QTest::newRow("home folder") << "~/notas.txt" << Kind::RelativePath << QString() << relative;
+    QTest::newRow("windows path") << "C:\\Dados\\clientes.dbf" << Kind::RelativePath << QString() << relative;
+    QTest::newRow("windows path, slashes")
+        << "C:/Dados/clientes.dbf" << Kind::RelativePath << QString() << relative;
+    QTest::newRow("single word") << "agenda-que-nao-existe" << Kind::ProgramNotFound << QString() << notFound;
+    QTest::newRow("command with argument") << "ls -l" << Kind::ProgramNotFound << QString() << notFound;
+    QTest::newRow("relative words") << "notas da semana" << Kind::ProgramNotFound << QString() << notFound;
 }
 
 void TestShellOpen::classify()
 {
     QFETCH(QString, target);
     QFETCH(Kind, kind);
-    QFETCH(QUrl, url);
-    QFETCH(QString, program);
+    QFETCH(QString, shell);
+    QFETCH(QString, told);
 
     const OpenRequest request = classifyOpenTarget(target);
     QCOMPARE(request.kind, kind);
-    QCOMPARE(request.url, url);
-    QCOMPARE(request.program, program);
+    QCOMPARE(canOpen(request), !shell.isEmpty());
+    QCOMPARE(shellTarget(request), shell);
+    const QString refusal = refusalText(target, request);
+    if (told.isEmpty()) {
+        QCOMPARE(refusal, QString());
+    } else {
+        // The entry is named, as it reads in the list.
+        QVERIFY2(refusal.startsWith(QStringLiteral("Não foi possível abrir \"%1\": ").arg(target.trimmed())),
+                 qPrintable(refusal));
+        QVERIFY2(refusal.contains(told), qPrintable(refusal));
+    }
+}
+
+// The Windows shell's refusals, as the user reads them.
+void TestShellOpen::shellErrors_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no handler") << 31
+                                << "Não foi possível abrir \"x.abc\": nenhum programa está associado a este "
+                                   "tipo de arquivo.";
+    QTest::newRow("file not found") << 2 << "Não foi possível abrir \"x.abc\": arquivo não encontrado.";
+    QTest::newRow("access denied") << 5 << "Não foi possível abrir \"x.abc\": acesso negado.";
+    QTest::newRow("out of memory") << 0 << "Não foi possível abrir \"x.abc\": memória insuficiente.";
+    QTest::newRow("another number") << 1155 << "Não foi possível abrir \"x.abc\": erro 1155 do Windows.";
+}
+
+void TestShellOpen::shellErrors()
+{
+    QFETCH(int, code);
+    QFETCH(QString, told);
+    QCOMPARE(shellErrorText(QStringLiteral(" x.abc "), code), told);
 }
 
 void TestShellOpen::bareNameIsLookedUpInPath_data()
@@ -157,25 +196,25 @@ void TestShellOpen::bareNameIsLookedUpInPath_data()
                                            << "vazia" << Kind::Program << "bin2/editor";
     QTest::newRow("not found") << "ausente"
                                << "bin1:bin2"
-                               << "vazia" << Kind::Nothing << "";
+                               << "vazia" << Kind::ProgramNotFound << "";
     QTest::newRow("non-executable file") << "semexec"
                                          << "bin1"
-                                         << "vazia" << Kind::Nothing << "";
+                                         << "vazia" << Kind::ProgramNotFound << "";
     QTest::newRow("non-executable file, a later one runs") << "planilha"
                                                            << "bin1:bin2"
                                                            << "vazia" << Kind::Program << "bin2/planilha";
     QTest::newRow("data file with execute bits") << "dados"
                                                  << "bin1"
-                                                 << "vazia" << Kind::Nothing << "";
+                                                 << "vazia" << Kind::ProgramNotFound << "";
     QTest::newRow("folder") << "pasta"
                             << "bin1"
-                            << "vazia" << Kind::Nothing << "";
+                            << "vazia" << Kind::ProgramNotFound << "";
     QTest::newRow("name with a slash") << "bin1/editor"
                                        << "bin1"
-                                       << "vazia" << Kind::Nothing << "";
+                                       << "vazia" << Kind::RelativePath << "";
     QTest::newRow("name ending in a slash") << "editor/"
                                             << "bin1"
-                                            << "vazia" << Kind::Nothing << "";
+                                            << "vazia" << Kind::RelativePath << "";
     QTest::newRow("url") << "editor:abrir"
                          << "bin1"
                          << "vazia" << Kind::WebAddress << "";
@@ -184,16 +223,16 @@ void TestShellOpen::bareNameIsLookedUpInPath_data()
                                           << "vazia" << Kind::Program << "bin1/editor";
     QTest::newRow("empty entry is not the working folder") << "local"
                                                            << ":"
-                                                           << "aqui" << Kind::Nothing << "";
+                                                           << "aqui" << Kind::RelativePath << "";
     QTest::newRow("relative entry is not looked up") << "editor"
                                                      << "<relative>"
-                                                     << "" << Kind::Nothing << "";
+                                                     << "" << Kind::ProgramNotFound << "";
     QTest::newRow("a file of that name in the working folder") << "editor"
                                                                << "bin1"
-                                                               << "aqui" << Kind::Nothing << "";
+                                                               << "aqui" << Kind::RelativePath << "";
     QTest::newRow("no PATH") << "editor"
                              << "<unset>"
-                             << "vazia" << Kind::Nothing << "";
+                             << "vazia" << Kind::ProgramNotFound << "";
 }
 
 void TestShellOpen::bareNameIsLookedUpInPath()

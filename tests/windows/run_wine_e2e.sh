@@ -12,15 +12,16 @@
 #    saves it, read back by the next start (which opens on that page and saves it again
 #    unchanged), and the settings at close name that page;
 #  - saving the parameters with "Iniciar automaticamente com o Windows" checked writes the
-#    Run value P_CALENDARIO, the executable's path upper-cased (read with `wine reg query`),
-#    and unchecked removes it;
+#    Run value P_CALENDARIO, the executable's path upper-cased and quoted (read with `wine reg
+#    query`), making the Run key when it is missing, and unchecked removes it;
 #  - a second start on the same folder shows the first copy's window, started as a taskbar
 #    button, and ends;
 #  - a second start restores the running copy's minimized window and makes it active
 #    (under openbox, for that scenario alone);
 #  - the executable carries its icon, version information and manifest, and the package
 #    stripped DLLs and the licence texts;
-#  - an open request from the sites list reaches the shell (Wine's ShellExecute trace) with
+#  - an open request from the sites list ("example.org/a?b=1") reaches the shell (Wine's
+#    ShellExecute trace) as the web address "https://example.org/a?b=1", with
 #    a window as its owner (the main window: the program has no other that asks),
 #    the default verb, no parameters, no folder and a normal window.
 # Prints one PASS or FAIL line per scenario and then "N passed, M failed".
@@ -240,6 +241,7 @@ list_saved_and_read_back() {
     if poll 10 grep -q 'example.org/a?b=1' "$work/exec.log"; then
         local call
         call=$(grep -m1 'hwnd=.*example.org/a?b=1' "$work/exec.log")
+        [[ $call == *'"https://example.org/a?b=1"'* ]] || fail "not handed to the shell as a web address: $call"
         local owner
         owner=$(sed -n 's/.*hwnd=\(0x\)\{0,1\}\([0-9a-fA-F]*\).*/\2/p' <<<"$call")
         if [ -z "$owner" ] || [ $((16#${owner:-0})) -eq 0 ]; then
@@ -266,8 +268,8 @@ open_parameters_page() {
 
 # 3. The Run value from the parameters page: written checked, removed unchecked.
 run_value_from_the_parameters_page() {
-    # A fresh Windows profile has the Run key; the program never makes it.
-    "$wine" reg add "$run_key" /f >/dev/null 2>&1
+    # Without the Run key (a profile that never had one) the program makes it.
+    "$wine" reg delete "$run_key" /f >/dev/null 2>&1
     start_program
     wait_started || return
     # Two size steps make room for the page (650 x 574), then Arquivo > Parâmetros.
@@ -278,7 +280,8 @@ run_value_from_the_parameters_page() {
     open_parameters_page
     local save_x=23 save_y=74 autorun_x=270 autorun_y=119
     local expected
-    expected=$("$wine" winepath -w "$folder/P_CALENDARIO.exe" 2>/dev/null | tr -d '\r' | tr a-z A-Z)
+    # A command line: the path quoted, so a space in it cannot start another program.
+    expected=\"$("$wine" winepath -w "$folder/P_CALENDARIO.exe" 2>/dev/null | tr -d '\r' | tr a-z A-Z)\"
     # Checked at the first start: saving writes the value.
     click_at "$save_x" "$save_y"
     has_value() { [ -n "$(run_value)" ]; }

@@ -2,6 +2,7 @@
 #include "check.h"
 #include "system/autostart.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -51,10 +52,12 @@ void deleteRunValue(HKEY root, const char *name)
     RegCloseKey(key);
 }
 
-void writesAStringValue()
+// The data is a command line: the path in quotes, so a space in it cannot make
+// "E:\MEUS.EXE" the program that runs.
+void writesAQuotedStringValue()
 {
-    const std::string program = "C:\\PROGRAMAS\\CALEND\\P_CALENDARIO.EXE";
-    calend::GRA_AUTORUN(kName, program);
+    const std::string program = "E:\\MEUS PROGRAMAS\\CALEND\\P_CALENDARIO.EXE";
+    CHECK_EQ(calend::GRA_AUTORUN(kName, program), "");
 
     HKEY key = nullptr;
     CHECK(RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS);
@@ -65,8 +68,8 @@ void writesAStringValue()
           ERROR_SUCCESS);
     RegCloseKey(key);
     CHECK(type == REG_SZ);
-    CHECK(size == program.size() + 1); // the data ends in one NUL
-    CHECK_EQ(data, program);
+    CHECK(size == program.size() + 3); // the quotes, and one NUL at the end
+    CHECK_EQ(data, "\"" + program + "\"");
 }
 
 // A path outside the ANSI code page goes into the registry as UTF-16 and comes back whole.
@@ -82,8 +85,8 @@ void widePathRoundTrips()
     CHECK(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
                        L"P_CALENDARIO", RRF_RT_REG_SZ, &type, data, &size) == ERROR_SUCCESS);
     CHECK(type == REG_SZ);
-    CHECK(size == (program.size() + 1) * sizeof(wchar_t));
-    CHECK(std::wstring(data) == program);
+    CHECK(size == (program.size() + 3) * sizeof(wchar_t));
+    CHECK(std::wstring(data) == L"\"" + program + L"\"");
 }
 
 // The program's own entry: backslashes, a-z upper-cased, every other character as it is.
@@ -96,26 +99,26 @@ void registerWritesTheUpperCasedPath()
     DWORD type = 0;
     CHECK(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
                        L"P_CALENDARIO", RRF_RT_REG_SZ, &type, data, &size) == ERROR_SUCCESS);
-    CHECK(std::wstring(data) == L"C:\\PROGRAMAS\\CALEND\u00e1RIO\\P_CALENDARIO.EXE");
+    CHECK(std::wstring(data) == L"\"C:\\PROGRAMAS\\CALEND\u00e1RIO\\P_CALENDARIO.EXE\"");
 }
 
 void writingReplaces()
 {
     calend::GRA_AUTORUN(kName, "C:\\ANTIGO\\P_CALENDARIO.EXE");
     calend::GRA_AUTORUN(kName, "D:\\NOVO\\P_CALENDARIO.EXE");
-    CHECK(runValue(HKEY_CURRENT_USER, kName) == std::optional<std::string>("D:\\NOVO\\P_CALENDARIO.EXE"));
+    CHECK(runValue(HKEY_CURRENT_USER, kName) == std::optional<std::string>("\"D:\\NOVO\\P_CALENDARIO.EXE\""));
 }
 
 void removingLeavesOtherEntries()
 {
     CHECK(setRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA", "C:\\OUTRO.EXE"));
     calend::GRA_AUTORUN(kName, "C:\\P_CALENDARIO.EXE");
-    calend::APAGA_AUTORUN(kName);
+    CHECK_EQ(calend::APAGA_AUTORUN(kName), "");
     CHECK(!runValue(HKEY_CURRENT_USER, kName));
     CHECK(runValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA") == std::optional<std::string>("C:\\OUTRO.EXE"));
 
     // A value that is not there: nothing happens, nothing is reported.
-    calend::APAGA_AUTORUN(kName);
+    CHECK_EQ(calend::APAGA_AUTORUN(kName), "");
     CHECK(!runValue(HKEY_CURRENT_USER, kName));
     CHECK(runValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA").has_value());
     deleteRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA");
@@ -133,35 +136,69 @@ void removingAlsoTriesTheMachine()
     CHECK(!runValue(HKEY_LOCAL_MACHINE, kName));
 }
 
-// Without the Run key nothing is written, and the key is not made. Only an empty key
-// is taken away for this, so a real user's entries are never touched.
-void missingRunKeyIsNotCreated()
+// Takes the Run key away when it is empty, so a real user's entries are never
+// touched; false when it cannot.
+bool removeEmptyRunKey()
 {
-    if (runKeyExists()) {
-        HKEY key = nullptr;
-        DWORD subkeys = 1;
-        DWORD values = 1;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                             nullptr, nullptr, nullptr);
-            RegCloseKey(key);
-        }
-        if (subkeys != 0 || values != 0 || RegDeleteKeyA(HKEY_CURRENT_USER, kRunKey) != ERROR_SUCCESS) {
-            std::printf("note: the Run key cannot be taken away here; not tested\n");
-            return;
-        }
+    if (!runKeyExists())
+        return true;
+    HKEY key = nullptr;
+    DWORD subkeys = 1;
+    DWORD values = 1;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                         nullptr, nullptr, nullptr);
+        RegCloseKey(key);
+    }
+    return subkeys == 0 && values == 0 && RegDeleteKeyA(HKEY_CURRENT_USER, kRunKey) == ERROR_SUCCESS;
+}
+
+// A profile without the Run key: removing is no failure, writing makes the key.
+void missingRunKeyIsCreated()
+{
+    if (!removeEmptyRunKey()) {
+        std::printf("note: the Run key cannot be taken away here; not tested\n");
+        return;
     }
     CHECK(!runKeyExists());
-    calend::GRA_AUTORUN(kName, "C:\\P_CALENDARIO.EXE");
+    CHECK_EQ(calend::APAGA_AUTORUN(kName), "");
     CHECK(!runKeyExists());
-    calend::APAGA_AUTORUN(kName);
-    CHECK(!runKeyExists());
+    CHECK_EQ(calend::GRA_AUTORUN(kName, "C:\\P_CALENDARIO.EXE"), "");
+    CHECK(runValue(HKEY_CURRENT_USER, kName) == std::optional<std::string>("\"C:\\P_CALENDARIO.EXE\""));
+    deleteRunValue(HKEY_CURRENT_USER, kName);
+}
 
-    HKEY key = nullptr;
-    CHECK(RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr) ==
-          ERROR_SUCCESS);
-    if (key)
-        RegCloseKey(key);
+// (value in the Run key) -> whether it is this program's entry.
+void presenceNamesThisProgram()
+{
+    const std::filesystem::path program = L"e:/Meus Programas/Calend/p_calendario.exe";
+    const struct
+    {
+        const char *data;
+        bool present;
+    } cases[] = {
+        {"\"E:\\MEUS PROGRAMAS\\CALEND\\P_CALENDARIO.EXE\"", true},
+        // as versions before the quotes wrote it
+        {"E:\\MEUS PROGRAMAS\\CALEND\\P_CALENDARIO.EXE", true},
+        {"e:\\Meus Programas\\Calend\\P_Calendario.exe", true},
+        {"\"D:\\CALEND\\P_CALENDARIO.EXE\"", false},
+        {"E:\\MEUS.EXE PROGRAMAS\\CALEND\\P_CALENDARIO.EXE", false},
+        {"", false},
+    };
+    for (const auto &entry : cases) {
+        CHECK(setRunValue(HKEY_CURRENT_USER, kName, entry.data));
+        if (calend::autostartEntryPresent(kName, program) != entry.present)
+            std::printf("FAIL presence of \"%s\": expected %d\n", entry.data, entry.present);
+        CHECK(calend::autostartEntryPresent(kName, program) == entry.present);
+    }
+    // An old unquoted entry is removed like a new one.
+    CHECK(setRunValue(HKEY_CURRENT_USER, kName, "E:\\MEUS PROGRAMAS\\CALEND\\P_CALENDARIO.EXE"));
+    CHECK_EQ(calend::APAGA_AUTORUN(kName), "");
+    CHECK(!calend::autostartEntryPresent(kName, program));
+    CHECK_EQ(calend::registerAutostart(kName, program), "");
+    CHECK(calend::autostartEntryPresent(kName, program));
+    CHECK_EQ(calend::APAGA_AUTORUN(kName), "");
+    CHECK(!calend::autostartEntryPresent(kName, program));
 }
 
 } // namespace
@@ -176,13 +213,14 @@ int main()
         deleteRunValue(HKEY_CURRENT_USER, "OUTRO_PROGRAMA");
     }
 
-    wintest::run("writesAStringValue", writesAStringValue);
+    wintest::run("writesAQuotedStringValue", writesAQuotedStringValue);
     wintest::run("widePathRoundTrips", widePathRoundTrips);
     wintest::run("registerWritesTheUpperCasedPath", registerWritesTheUpperCasedPath);
     wintest::run("writingReplaces", writingReplaces);
     wintest::run("removingLeavesOtherEntries", removingLeavesOtherEntries);
     wintest::run("removingAlsoTriesTheMachine", removingAlsoTriesTheMachine);
-    wintest::run("missingRunKeyIsNotCreated", missingRunKeyIsNotCreated);
+    wintest::run("missingRunKeyIsCreated", missingRunKeyIsCreated);
+    wintest::run("presenceNamesThisProgram", presenceNamesThisProgram);
 
     if (before)
         setRunValue(HKEY_CURRENT_USER, kName, *before);
