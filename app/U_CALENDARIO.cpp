@@ -407,11 +407,36 @@ void TF_CALENDARIO::saveEditsUnattended()
     unsavedCopies_->finish();
 }
 
+// What the user answers to the offer of a copy. Only an answer given on purpose
+// deletes it: Escape and the close box keep it for the next start, and "Descartar"
+// asks once more before the typing is gone for good.
+TF_CALENDARIO::CopyAnswer TF_CALENDARIO::askAboutCopy(const QString &pageTitle, const QString &when)
+{
+    if (!env_.ask)
+        return CopyAnswer::Recover;
+    const QString later = QStringLiteral("Manter para depois");
+    const int choice =
+        env_.ask(this,
+                 QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
+                     .arg(pageTitle, when),
+                 {QStringLiteral("Recuperar"), QStringLiteral("Descartar"), later}, 0);
+    if (choice == 0)
+        return CopyAnswer::Recover;
+    if (choice != 1)
+        return CopyAnswer::Later;
+    const int confirmed = env_.ask(
+        this,
+        QStringLiteral("%1: apagar para sempre o texto de %2 que não foi gravado?").arg(pageTitle, when),
+        {QStringLiteral("Apagar"), later}, 1);
+    return confirmed == 0 ? CopyAnswer::Discard : CopyAnswer::Later;
+}
+
 // Copies of unsaved text exist only while a page holds edits: a run that ends
 // normally settles every edit first, so what is found at the start was left by a
 // crash, a kill, a power cut or a session's end. Each is offered back, page by page:
-// "Recuperar" shows the page and puts the text in as an unsaved edit; "Descartar"
-// drops the copy. The data files are touched by neither.
+// "Recuperar" shows the page and puts the text in as an unsaved edit; "Descartar",
+// once confirmed, drops the copy; "Manter para depois" leaves it for the next start.
+// The data files are touched by none of them.
 void TF_CALENDARIO::offerRecoveredText()
 {
     const RecoveryStore &recovery = unsavedCopies_->store();
@@ -430,21 +455,17 @@ void TF_CALENDARIO::offerRecoveredText()
             continue;
         const QString when =
             QDateTime::fromSecsSinceEpoch(copy.savedAt).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        const int choice =
-            env_.ask ? env_.ask(this,
-                                QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
-                                    .arg((*page)->title(), when),
-                                {QStringLiteral("Recuperar"), QStringLiteral("Descartar")}, 0)
-                     : 0;
-        if (choice == 0) {
+        const CopyAnswer answer = askAboutCopy((*page)->title(), when);
+        if (answer == CopyAnswer::Later)
+            continue; // set aside above, so offered again at the next start
+        if (answer == CopyAnswer::Recover) {
             showPage(static_cast<calend::Page>(page - pages_.begin()));
             if (visiblePage() != *page)
                 return; // the user stayed on an edited page: the rest waits for the next start
-            if (const auto failure =
-                    failureOf([page, &copy] {
-                        (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8));
-                        (*page)->recoveredOver(copy.base);
-                    })) {
+            if (const auto failure = failureOf([page, &copy] {
+                    (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8));
+                    (*page)->recoveredOver(copy.base);
+                })) {
                 showError(*failure);
                 continue; // kept for the next start
             }

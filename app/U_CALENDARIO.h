@@ -98,6 +98,13 @@ private:
     // when the user stays: Cancelar, or a save that did not happen.
     bool settleEdits(PageWidget *page);
     void saveEditsUnattended();
+    enum class CopyAnswer
+    {
+        Recover,
+        Later,
+        Discard
+    };
+    CopyAnswer askAboutCopy(const QString &pageTitle, const QString &when);
     void offerRecoveredText();
     void followDataFolder();
     void LER_SISTEMA();
