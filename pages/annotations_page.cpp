@@ -46,6 +46,8 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     GRID_ANOTA->setObjectName(QStringLiteral("GRID_ANOTA"));
     GRID_ANOTA->setFixedWidth(169);
     GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
+    // The text is typed in the memo: Tab goes there from a title, never into the text column.
+    GRID_ANOTA->setTypedColumns(1);
     history_ = std::make_unique<TableHistory>(GRID_ANOTA->table());
     history_->setAfterStep([this] { showCurrentText(); });
     GRID_ANOTA->setSelectAction([this](int, int row) { GRID_ANOTASelectCell(row); });
