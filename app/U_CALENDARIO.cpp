@@ -2,6 +2,7 @@
 
 #include "data_folder_watch.h"
 #include "outer_geometry.h"
+#include "status_line.h"
 #include "unsaved_text_keeper.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -65,8 +67,9 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     followDataFolder();
     unsavedCopies_ = new UnsavedTextKeeper(settings_.folder().text(), env_.unsavedCopyAfter, this);
     connect(unsavedCopies_, &UnsavedTextKeeper::failed, this, [this](const QString &message) {
-        StatusBar1->showMessage(
-            QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado: %1").arg(message));
+        // The copies are of the visible page's edits.
+        tell(QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado: %1").arg(message),
+             visiblePage());
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!commitSession(manager.allowsInteraction()))
@@ -108,7 +111,7 @@ void TF_CALENDARIO::createControls()
     setCentralWidget(central);
     createPages();
 
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new StatusLine(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
@@ -131,14 +134,24 @@ void TF_CALENDARIO::createPages()
               TS_PARAM,
               system};
 
+    unsavedMarksLater_ = new QTimer(this);
+    unsavedMarksLater_->setSingleShot(true);
+    unsavedMarksLater_->setInterval(300);
+    connect(unsavedMarksLater_, &QTimer::timeout, this, &TF_CALENDARIO::showUnsavedMarks);
     for (PageWidget *page : pages_) {
         PC_GERAL->addPage(page);
         PC_GERAL->setShowAction(page, [this, page] { guard([page] { page->showAction(); }); });
         page->setAsk(env_.ask);
         connect(page, &PageWidget::settingsChanged, this, &TF_CALENDARIO::saveSettingsForPage);
-        connect(page, &PageWidget::statusMessage, this, [this](const QString &message) {
-            if (StatusBar1)
-                StatusBar1->showMessage(message);
+        connect(page, &PageWidget::statusMessage, this,
+                [this, page](const QString &message) { tell(message, page); });
+        connect(page, &PageWidget::saved, this, &TF_CALENDARIO::tellSaved);
+        connect(page, &PageWidget::contentsTouched, unsavedMarksLater_, qOverload<>(&QTimer::start));
+        connect(page, &PageWidget::editsSettled, this, [this, page] {
+            // What the message was about is settled: saved, reloaded or dropped.
+            if (statusOwner_ == page)
+                clearStatus();
+            showUnsavedMarks();
         });
         connect(page, &PageWidget::openRequested, this, [this](const QString &target) {
             if (env_.shell)
@@ -149,7 +162,10 @@ void TF_CALENDARIO::createPages()
     // The parameters page's wiring: the calendar's font, the settings save and the
     // calendar button its own save uses, the text font it hands to every page.
     connect(TS_PARAM, &ParametersPage::calendarFontChosen, TS_CALEND, &CalendarPage::setFontSize);
-    TS_PARAM->setSettingsSave([this] { GRA_SISTEMA(); });
+    TS_PARAM->setSettingsSave([this] {
+        GRA_SISTEMA();
+        tellSaved();
+    });
     connect(TS_PARAM, &ParametersPage::calendarRequested, this,
             [this] { guard([this] { BU_CALENDClick(); }); });
     connect(TS_PARAM, &ParametersPage::textFontChosen, this, &TF_CALENDARIO::applyTextFont);
@@ -216,7 +232,7 @@ void TF_CALENDARIO::followDataFolder()
     connect(watch, &DataFolderWatch::changed, this, [this] {
         for (PageWidget *page : pages_) {
             if (const auto failure = failureOf([page] { page->followFileOnDisk(); }))
-                StatusBar1->showMessage(*failure);
+                tell(*failure, page);
         }
     });
 }
@@ -284,8 +300,35 @@ void TF_CALENDARIO::showPage(calend::Page page)
     if (!mayLeaveFor(page))
         return;
     PageWidget *next = pageWidget(page);
+    // What the status bar said was about the page left (its show action may say more).
+    if (next != visiblePage() && statusOwner_)
+        clearStatus();
     PC_GERAL->setActivePage(next);
     focusActivePage();
+}
+
+void TF_CALENDARIO::tell(const QString &message, const PageWidget *owner)
+{
+    if (!StatusBar1)
+        return;
+    statusOwner_ = owner;
+    StatusBar1->showMessage(message);
+}
+
+void TF_CALENDARIO::clearStatus()
+{
+    statusOwner_ = nullptr;
+    if (StatusBar1)
+        StatusBar1->clearMessage();
+}
+
+void TF_CALENDARIO::tellSaved()
+{
+    constexpr int kShownForMs = 5000;
+    statusOwner_ = nullptr;
+    StatusBar1->showMessage(
+        QStringLiteral("Gravado às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))),
+        kShownForMs);
 }
 
 void TF_CALENDARIO::showError(const QString &message)

@@ -202,6 +202,7 @@ void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
     const auto backup = file.save(write);
     markClean(file.stamp() ? std::optional(file.stamp()->contentHash) : std::nullopt);
     unstorable_.clear();
+    emit saved();
     if (backup) {
         const QString where = QString::fromStdU16String(backup->u16string());
         emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1").arg(where));

@@ -106,6 +106,8 @@ signals:
     // What the page shows is what its file holds now: loaded, saved, or the edits
     // dropped by the user.
     void editsSettled();
+    // The page's file was written.
+    void saved();
 
 protected:
     // Runs a handler of the page's own controls; an error ends it and is reported.
