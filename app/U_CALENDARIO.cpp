@@ -325,10 +325,14 @@ void TF_CALENDARIO::clearStatus()
 void TF_CALENDARIO::tellSaved()
 {
     constexpr int kShownForMs = 5000;
-    statusOwner_ = nullptr;
-    StatusBar1->showMessage(
-        QStringLiteral("Gravado às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))),
-        kShownForMs);
+    const QString message =
+        QStringLiteral("Gravado às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    tell(message, nullptr);
+    // Gone after a few seconds, unless another message took its place.
+    QTimer::singleShot(kShownForMs, StatusBar1, [this, message] {
+        if (StatusBar1->currentMessage() == message)
+            clearStatus();
+    });
 }
 
 void TF_CALENDARIO::showError(const QString &message)

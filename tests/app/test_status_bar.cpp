@@ -7,6 +7,7 @@
 #include "widgets/grid_model.h"
 
 #include <QAction>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -103,6 +104,26 @@ private slots:
         const QString message = statusBar(w)->currentMessage();
         QVERIFY(statusBar(w)->fontMetrics().horizontalAdvance(message) > statusBar(w)->width());
         QCOMPARE(statusBar(w)->toolTip(), message);
+    }
+
+    // The message is drawn on the bar, cut before the bar's right edge.
+    void aLongMessageIsDrawnWithinTheBar()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = editedAndChangedElsewhere(f);
+        w.resize(650, 574);
+        QCoreApplication::processEvents();
+        const QImage bar = statusBar(w)->grab().toImage();
+        const int background = qGray(bar.pixel(bar.width() - 1, bar.height() / 2));
+        int lastInk = -1;
+        for (int x = 0; x < bar.width(); ++x) {
+            for (int y = 0; y < bar.height(); ++y) {
+                if (std::abs(qGray(bar.pixel(x, y)) - background) > 80)
+                    lastInk = x;
+            }
+        }
+        QVERIFY(lastInk > bar.width() / 2);
+        QVERIFY2(lastInk < bar.width() - 4, qPrintable(QString::number(lastInk)));
     }
 
     // Every save the user asks for is told with its time.
