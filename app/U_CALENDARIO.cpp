@@ -2,6 +2,7 @@
 
 #include "data_folder_watch.h"
 #include "outer_geometry.h"
+#include "status_line.h"
 #include "unsaved_text_keeper.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -65,8 +67,9 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     followDataFolder();
     unsavedCopies_ = new UnsavedTextKeeper(settings_.folder().text(), env_.unsavedCopyAfter, this);
     connect(unsavedCopies_, &UnsavedTextKeeper::failed, this, [this](const QString &message) {
-        StatusBar1->showMessage(
-            QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado: %1").arg(message));
+        // The copies are of the visible page's edits.
+        tell(QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado: %1").arg(message),
+             visiblePage());
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!commitSession(manager.allowsInteraction()))
@@ -108,7 +111,7 @@ void TF_CALENDARIO::createControls()
     setCentralWidget(central);
     createPages();
 
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new StatusLine(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
@@ -131,14 +134,24 @@ void TF_CALENDARIO::createPages()
               TS_PARAM,
               system};
 
+    unsavedMarksLater_ = new QTimer(this);
+    unsavedMarksLater_->setSingleShot(true);
+    unsavedMarksLater_->setInterval(300);
+    connect(unsavedMarksLater_, &QTimer::timeout, this, &TF_CALENDARIO::showUnsavedMarks);
     for (PageWidget *page : pages_) {
         PC_GERAL->addPage(page);
         PC_GERAL->setShowAction(page, [this, page] { guard([page] { page->showAction(); }); });
         page->setAsk(env_.ask);
         connect(page, &PageWidget::settingsChanged, this, &TF_CALENDARIO::saveSettingsForPage);
-        connect(page, &PageWidget::statusMessage, this, [this](const QString &message) {
-            if (StatusBar1)
-                StatusBar1->showMessage(message);
+        connect(page, &PageWidget::statusMessage, this,
+                [this, page](const QString &message) { tell(message, page); });
+        connect(page, &PageWidget::saved, this, &TF_CALENDARIO::tellSaved);
+        connect(page, &PageWidget::contentsTouched, unsavedMarksLater_, qOverload<>(&QTimer::start));
+        connect(page, &PageWidget::editsSettled, this, [this, page] {
+            // What the message was about is settled: saved, reloaded or dropped.
+            if (statusOwner_ == page)
+                clearStatus();
+            showUnsavedMarks();
         });
         connect(page, &PageWidget::openRequested, this,
                 [this](const QString &target) { openTarget(target); });
@@ -147,7 +160,10 @@ void TF_CALENDARIO::createPages()
     // The parameters page's wiring: the calendar's font, the settings save and the
     // calendar button its own save uses, the text font it hands to every page.
     connect(TS_PARAM, &ParametersPage::calendarFontChosen, TS_CALEND, &CalendarPage::setFontSize);
-    TS_PARAM->setSettingsSave([this] { GRA_SISTEMA(); });
+    TS_PARAM->setSettingsSave([this] {
+        GRA_SISTEMA();
+        tellSaved();
+    });
     connect(TS_PARAM, &ParametersPage::calendarRequested, this,
             [this] { guard([this] { BU_CALENDClick(); }); });
     connect(TS_PARAM, &ParametersPage::textFontChosen, this, &TF_CALENDARIO::applyTextFont);
@@ -214,7 +230,7 @@ void TF_CALENDARIO::followDataFolder()
     connect(watch, &DataFolderWatch::changed, this, [this] {
         for (PageWidget *page : pages_) {
             if (const auto failure = failureOf([page] { page->followFileOnDisk(); }))
-                StatusBar1->showMessage(*failure);
+                tell(*failure, page);
         }
     });
 }
@@ -284,8 +300,39 @@ void TF_CALENDARIO::showPage(calend::Page page)
     if (!mayLeaveFor(page))
         return;
     PageWidget *next = pageWidget(page);
+    // What the status bar said was about the page left (its show action may say more).
+    if (next != visiblePage() && statusOwner_)
+        clearStatus();
     PC_GERAL->setActivePage(next);
     focusActivePage();
+}
+
+void TF_CALENDARIO::tell(const QString &message, const PageWidget *owner)
+{
+    if (!StatusBar1)
+        return;
+    statusOwner_ = owner;
+    StatusBar1->showMessage(message);
+}
+
+void TF_CALENDARIO::clearStatus()
+{
+    statusOwner_ = nullptr;
+    if (StatusBar1)
+        StatusBar1->clearMessage();
+}
+
+void TF_CALENDARIO::tellSaved()
+{
+    constexpr int kShownForMs = 5000;
+    const QString message =
+        QStringLiteral("Gravado às %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    tell(message, nullptr);
+    // Gone after a few seconds, unless another message took its place.
+    QTimer::singleShot(kShownForMs, StatusBar1, [this, message] {
+        if (StatusBar1->currentMessage() == message)
+            clearStatus();
+    });
 }
 
 void TF_CALENDARIO::showError(const QString &message)
@@ -416,11 +463,36 @@ void TF_CALENDARIO::saveEditsUnattended()
     unsavedCopies_->finish();
 }
 
+// What the user answers to the offer of a copy. Only an answer given on purpose
+// deletes it: Escape and the close box keep it for the next start, and "Descartar"
+// asks once more before the typing is gone for good.
+TF_CALENDARIO::CopyAnswer TF_CALENDARIO::askAboutCopy(const QString &pageTitle, const QString &when)
+{
+    if (!env_.ask)
+        return CopyAnswer::Recover;
+    const QString later = QStringLiteral("Manter para depois");
+    const int choice =
+        env_.ask(this,
+                 QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
+                     .arg(pageTitle, when),
+                 {QStringLiteral("Recuperar"), QStringLiteral("Descartar"), later}, 0);
+    if (choice == 0)
+        return CopyAnswer::Recover;
+    if (choice != 1)
+        return CopyAnswer::Later;
+    const int confirmed = env_.ask(
+        this,
+        QStringLiteral("%1: apagar para sempre o texto de %2 que não foi gravado?").arg(pageTitle, when),
+        {QStringLiteral("Apagar"), later}, 1);
+    return confirmed == 0 ? CopyAnswer::Discard : CopyAnswer::Later;
+}
+
 // Copies of unsaved text exist only while a page holds edits: a run that ends
 // normally settles every edit first, so what is found at the start was left by a
 // crash, a kill, a power cut or a session's end. Each is offered back, page by page:
-// "Recuperar" shows the page and puts the text in as an unsaved edit; "Descartar"
-// drops the copy. The data files are touched by neither.
+// "Recuperar" shows the page and puts the text in as an unsaved edit; "Descartar",
+// once confirmed, drops the copy; "Manter para depois" leaves it for the next start.
+// The data files are touched by none of them.
 void TF_CALENDARIO::offerRecoveredText()
 {
     const RecoveryStore &recovery = unsavedCopies_->store();
@@ -439,21 +511,17 @@ void TF_CALENDARIO::offerRecoveredText()
             continue;
         const QString when =
             QDateTime::fromSecsSinceEpoch(copy.savedAt).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        const int choice =
-            env_.ask ? env_.ask(this,
-                                QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
-                                    .arg((*page)->title(), when),
-                                {QStringLiteral("Recuperar"), QStringLiteral("Descartar")}, 0)
-                     : 0;
-        if (choice == 0) {
+        const CopyAnswer answer = askAboutCopy((*page)->title(), when);
+        if (answer == CopyAnswer::Later)
+            continue; // set aside above, so offered again at the next start
+        if (answer == CopyAnswer::Recover) {
             showPage(static_cast<calend::Page>(page - pages_.begin()));
             if (visiblePage() != *page)
                 return; // the user stayed on an edited page: the rest waits for the next start
-            if (const auto failure =
-                    failureOf([page, &copy] {
-                        (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8));
-                        (*page)->recoveredOver(copy.base);
-                    })) {
+            if (const auto failure = failureOf([page, &copy] {
+                    (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8));
+                    (*page)->recoveredOver(copy.base);
+                })) {
                 showError(*failure);
                 continue; // kept for the next start
             }

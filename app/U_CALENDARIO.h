@@ -19,9 +19,13 @@ class QFrame;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 
 namespace calend {
+
+// The property set on a page's toolbar button while the page holds unsaved edits.
+inline constexpr char kUnsavedEditsProperty[] = "unsavedEdits";
 
 class CalendarPage;
 class OuterGeometry;
@@ -98,6 +102,13 @@ private:
     // when the user stays: Cancelar, or a save that did not happen.
     bool settleEdits(PageWidget *page);
     void saveEditsUnattended();
+    enum class CopyAnswer
+    {
+        Recover,
+        Later,
+        Discard
+    };
+    CopyAnswer askAboutCopy(const QString &pageTitle, const QString &when);
     void offerRecoveredText();
     void followDataFolder();
     void LER_SISTEMA();
@@ -138,6 +149,15 @@ private:
     PageWidget *pageWidget(calend::Page page) const;
     PageWidget *visiblePage() const;
     std::optional<calend::Page> activePage() const;
+
+    // The status bar's message, which belongs to `owner` (none: a message of the
+    // window's own): it goes when the owner's edits are settled or another page is shown.
+    void tell(const QString &message, const PageWidget *owner);
+    void clearStatus();
+    // A save the user asked for went through: the time is shown for a few seconds.
+    void tellSaved();
+    // A dot on the toolbar button of each page that holds unsaved edits.
+    void showUnsavedMarks();
 
     void showError(const QString &message);
     // Asks the desktop to open a listed text; what cannot be opened is told.
@@ -184,6 +204,9 @@ private:
     // Set only while the session's end closes the window.
     bool closingForSessionEnd_ = false;
     QString lastPageSaveError_;
+    const PageWidget *statusOwner_ = nullptr;
+    // Typing is looked at a moment after it pauses, not at each key.
+    QTimer *unsavedMarksLater_ = nullptr;
     QString lastCloseError_;
     bool firstDisplayDone_ = false;
     bool firstDisplayQueued_ = false;

@@ -10,9 +10,12 @@
 #include "widgets/page_control.h"
 #include "widgets/tool_button.h"
 
+#include <algorithm>
+#include <array>
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 
 #ifndef CALEND_MAKER_HOST
@@ -35,6 +38,38 @@ struct SizeStep
 constexpr SizeStep kEnlargeSteps[] = {{288, 230}, {574, 650}};
 constexpr SizeStep kCompactStrip = {93, 250};
 constexpr int kCompactBelowHeight = 100;
+
+// The button's design picture with a dot in its corner: the page holds edits not
+// yet saved. The hint stays as designed; assistive technology reads the description.
+void markUnsaved(QToolButton &button, bool unsaved)
+{
+    const char *const kDesignIcon = "designIcon";
+    if (button.property(kUnsavedEditsProperty).toBool() == unsaved)
+        return;
+    if (!button.property(kDesignIcon).isValid())
+        button.setProperty(kDesignIcon, QVariant::fromValue(button.icon()));
+    const auto design = button.property(kDesignIcon).value<QIcon>();
+    button.setProperty(kUnsavedEditsProperty, unsaved);
+    button.setAccessibleDescription(unsaved ? QStringLiteral("Alterações não gravadas") : QString());
+    if (!unsaved) {
+        button.setIcon(design);
+        return;
+    }
+    QIcon marked;
+    for (const int scale : {1, 2}) {
+        QPixmap picture = design.pixmap(button.iconSize(), static_cast<qreal>(scale));
+        const QSizeF size = picture.deviceIndependentSize();
+        const qreal dot = std::max<qreal>(6.0, size.width() / 2.5);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 1.0));
+        painter.setBrush(QColor(200, 30, 20));
+        painter.drawEllipse(QRectF(size.width() - dot - 0.5, 0.5, dot, dot));
+        painter.end();
+        marked.addPixmap(picture);
+    }
+    button.setIcon(marked);
+}
 
 } // namespace
 
@@ -204,6 +239,7 @@ void TF_CALENDARIO::SistemaClick()
 void TF_CALENDARIO::M_PARAMClick()
 {
     GRA_SISTEMA();
+    tellSaved();
 }
 
 void TF_CALENDARIO::QUORVAN1Click()
@@ -220,6 +256,7 @@ void TF_CALENDARIO::Sair1Click()
 void TF_CALENDARIO::BU_SALVA_BClick()
 {
     GRA_SISTEMA();
+    tellSaved();
     if (PageWidget *page = visiblePage())
         page->save();
 }
@@ -227,10 +264,23 @@ void TF_CALENDARIO::BU_SALVA_BClick()
 void TF_CALENDARIO::saveVisiblePage()
 {
     PageWidget *page = visiblePage();
-    if (page && page->hasOwnSave())
+    if (page && page->hasOwnSave()) {
         page->save();
-    else
-        GRA_SISTEMA();
+        return;
+    }
+    GRA_SISTEMA();
+    tellSaved();
+}
+
+void TF_CALENDARIO::showUnsavedMarks()
+{
+    // In page order; the parameters and system pages have no toolbar button.
+    const std::array<QToolButton *, 7> buttons{BU_CALEND, BU_NOTAS, BU_SITE, BU_EXEC,
+                                               BU_ANOTA,  nullptr,  nullptr};
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (buttons.at(i))
+            markUnsaved(*buttons.at(i), pages_.at(i)->isEdited());
+    }
 }
 
 } // namespace calend

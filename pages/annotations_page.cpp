@@ -47,6 +47,8 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     GRID_ANOTA->setObjectName(QStringLiteral("GRID_ANOTA"));
     GRID_ANOTA->setFixedWidth(169);
     GRID_ANOTA->setColumnLabels({QStringLiteral("Título"), QStringLiteral("Texto")});
+    // The text is typed in the memo: Tab goes there from a title, never into the text column.
+    GRID_ANOTA->setTypedColumns(1);
     history_ = std::make_unique<TableHistory>(GRID_ANOTA->table());
     history_->setAfterStep([this] { showCurrentText(); });
     GRID_ANOTA->setSelectAction([this](int, int row) { GRID_ANOTASelectCell(row); });
@@ -113,7 +115,16 @@ void AnnotationsPage::showAction()
     table.setColCount(2);
     table.setRowCount(2);
     history_->clear();
-    loadStoredTable(file_, table, [this] {
+    typedBars_.clear();
+    loadStoredTable(file_, table, [this, &table] {
+        // A file of fewer columns (empty, or written by another program) still has
+        // a text for every title, empty as the file holds none: what the memo then
+        // shows and takes is kept and saved.
+        if (table.colCount() < 2) {
+            table.setColCount(2);
+            for (int row = 0; row < table.rowCount(); ++row)
+                table.setCell(1, row, {});
+        }
         GRID_ANOTA->setColWidth(0, 200);
         GRID_ANOTA->setColWidth(1, 400);
         showCurrentText();
@@ -133,9 +144,28 @@ bool AnnotationsPage::save()
     saveStored(file_,
                [this](const std::filesystem::path &file) { return GRA_TABELA(GRID_ANOTA->table(), file); });
     history_->clear();
+    typedBars_.clear();
     // The memo shows what was stored ("?" for what the code page could not hold).
     showCurrentText();
     return true;
+}
+
+// A typed "||" is what the file holds for a line break: the user is told before it
+// is stored, naming the annotations it is in.
+QString AnnotationsPage::readBackChange() const
+{
+    const CellTable &table = GRID_ANOTA->table();
+    QStringList titles;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (typedBars_.contains(std::string(table.cell(1, row))))
+            titles << QStringLiteral("\"%1\"").arg(fromCp1252(table.cell(0, row)));
+    }
+    if (titles.isEmpty())
+        return {};
+    return QStringLiteral(
+               "Anotações com \"||\" no texto: %1.\nO arquivo guarda as quebras de linha como \"||\": "
+               "ao ser lido de novo, cada \"||\" virá como uma quebra de linha.")
+        .arg(titles.join(QStringLiteral(", ")));
 }
 
 QString AnnotationsPage::title() const
@@ -227,6 +257,9 @@ void AnnotationsPage::M_ANOTAChange()
     const QString text = memoText(*M_ANOTA);
     rememberUnstorable(unencodableCharacters(text));
     std::string encoded = encodeAnnotation(toCp1252(text));
+    if (text.contains(
+            QLatin1String(kStoredLineBreak.data(), static_cast<qsizetype>(kStoredLineBreak.size()))))
+        typedBars_.insert(encoded);
     CellTable &table = GRID_ANOTA->table();
     if (table.cell(1, LINHA_ANOTA) != encoded)
         history_->editCell(1, LINHA_ANOTA, encoded);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 class QFrame;
 class QPlainTextEdit;
@@ -56,6 +58,7 @@ protected:
     std::function<Unsaved()> takeUnsaved() const override;
     std::uint64_t contentsRevision() const override;
     std::string freshContents() const override;
+    QString readBackChange() const override;
 
 private:
     void GRID_ANOTASelectCell(int row);
@@ -72,6 +75,9 @@ private:
     std::int32_t LINHA_ANOTA = 0;
     StoredFile file_;
     std::unique_ptr<TableHistory> history_;
+    // Texts typed with "||" in them since the last load or save (as stored): the
+    // file reads every "||" back as a line break.
+    std::set<std::string> typedBars_;
 };
 
 } // namespace calend

@@ -146,8 +146,9 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
     // Nobody to ask: a save that would replace another program's changes or turn
     // characters into "?" does not happen.
     const bool changedElsewhere = file.changedOnDisk() || recoveredBase_.has_value();
+    const QString readBack = readBackChange();
     if (unattended_)
-        return !changedElsewhere && unstorable_.isEmpty();
+        return !changedElsewhere && unstorable_.isEmpty() && readBack.isEmpty();
     if (changedElsewhere) {
         const QString name = QString::fromStdU16String(file.path().filename().u16string());
         const int choice =
@@ -170,6 +171,9 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
         if (choice != 0)
             return false;
     }
+    if (!readBack.isEmpty() && ask(readBack + QStringLiteral("\nGravar assim?"),
+                                   {QStringLiteral("Gravar"), QStringLiteral("Cancelar")}, 1) != 0)
+        return false;
     return true;
 }
 
@@ -199,6 +203,7 @@ void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
     const auto backup = file.save(write);
     markClean(file.stamp() ? std::optional(file.stamp()->contentHash) : std::nullopt);
     unstorable_.clear();
+    emit saved();
     if (backup) {
         const QString where = QString::fromStdU16String(backup->u16string());
         emit statusMessage(QStringLiteral("O arquivo anterior foi guardado em %1").arg(where));

@@ -106,6 +106,8 @@ signals:
     // What the page shows is what its file holds now: loaded, saved, or the edits
     // dropped by the user.
     void editsSettled();
+    // The page's file was written.
+    void saved();
 
 protected:
     // Runs a handler of the page's own controls; an error ends it and is reported.
@@ -154,6 +156,9 @@ protected:
 
     // Characters typed since the last save that the file cannot hold.
     void rememberUnstorable(const QString &characters);
+    // What the file would give back otherwise than it is shown, told before a save
+    // (as a sentence; empty when nothing).
+    virtual QString readBackChange() const { return {}; }
     // Before a save replaces `file`: asks when another program changed the file
     // since it was loaded (overwrite, reload from disk - running `reload` - or
     // cancel), and when characters the file cannot hold were typed. True when the

@@ -7,7 +7,6 @@ namespace calend {
 namespace {
 
 constexpr char kRemovedBytes[] = {kEndOfFileByte, kSeparatorByte};
-constexpr std::string_view kStoredLineBreak = "||";
 
 } // namespace
 

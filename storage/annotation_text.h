@@ -7,6 +7,9 @@
 
 namespace calend {
 
+// What a line break is stored as: a typed "||" reads back as a line break too.
+inline constexpr std::string_view kStoredLineBreak = "||";
+
 // The cell text for a memo's text: bytes 0xA6 and 0x1A are removed and every line break
 // (CR LF, lone CR, lone LF) becomes "||".
 std::string encodeAnnotation(std::string_view memoText);

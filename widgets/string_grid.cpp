@@ -28,8 +28,10 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &index) const override
     {
-        auto *editor = new QLineEdit(parent);
         auto *grid = qobject_cast<StringGrid *>(this->parent());
+        if (grid && !grid->takesTyping(index.column()))
+            return nullptr;
+        auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setMaxLength(INT_MAX);
         QPersistentModelIndex cell(index);
@@ -150,8 +152,11 @@ int StringGrid::defaultRowHeight() const
     return verticalHeader()->defaultSectionSize();
 }
 
-void StringGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+void StringGrid::scrollTo(const QModelIndex &wanted, ScrollHint hint)
 {
+    // A column that takes no typing is never scrolled to: the row's first column stays in view.
+    const QModelIndex index =
+        wanted.isValid() && !takesTyping(wanted.column()) ? wanted.siblingAtColumn(0) : wanted;
     const int before = horizontalScrollBar()->value();
     const int left = columnViewportPosition(index.column());
     QTableView::scrollTo(index, hint);
@@ -169,6 +174,19 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
         return;
     // The user picked a cell: the table runs its select action and moves.
     table_.selectCell(current.column(), current.row());
+}
+
+// Tab and Shift+Tab in an editor leave the grid, as they do from the grid itself,
+// where the next cell would be one that takes no typing.
+void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && typedColumns_ < table_.colCount()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(next);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void StringGrid::followTableCurrent()

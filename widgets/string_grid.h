@@ -5,6 +5,7 @@
 
 #include "storage/cell_table.h"
 
+#include <climits>
 #include <memory>
 #include <QTableView>
 #include <vector>
@@ -41,6 +42,13 @@ public:
 
     void setSelectAction(CellTable::SelectAction action) { table_.setSelectAction(std::move(action)); }
 
+    // Only the first `count` columns take typing in the grid (the annotations type
+    // their text in a memo beside it): no editor opens in the others, the view does
+    // not scroll to them, and Tab from an editor leaves the grid rather than moving
+    // into one of them.
+    void setTypedColumns(int count) { typedColumns_ = count; }
+    bool takesTyping(int col) const { return col < typedColumns_; }
+
     static constexpr int kDefaultColWidth = 64;
 
     // A cell wider than the view is brought in by its left edge, where its text
@@ -55,6 +63,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWidget *parent);
@@ -68,6 +77,7 @@ private:
     CellTableModel *model_;
     std::vector<int> colWidths_;
     bool syncing_ = false;
+    int typedColumns_ = INT_MAX;
 };
 
 } // namespace calend

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace calend;
@@ -568,6 +569,42 @@ private slots:
         QVERIFY(!ui<PageWidget>(*f.window, "TS_SITE")->isEdited());
         QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(grid->table().cell(1, 2), std::string("typed"));
+    }
+
+    // An annotation's text is typed in the memo beside the titles: Tab from a title
+    // being typed goes there, and no key or click types into the text column, which
+    // the grid never scrolls to (the titles stay in view).
+    void tabFromAnAnnotationTitleGoesToItsText()
+    {
+        WindowFixture f;
+        TF_CALENDARIO &w = startActive(f);
+        press(w, QStringLiteral("BU_ANOTA"));
+        auto *grid = ui<StringGrid>(w, "GRID_ANOTA");
+        auto *memo = ui<QPlainTextEdit>(w, "M_ANOTA");
+        QVERIFY(grid->hasFocus());
+        typeText(grid, QStringLiteral("L"));
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(0, 0)));
+        QVERIFY(editor);
+        typeText(editor, QStringLiteral("evar"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(focusedName(), QStringLiteral("M_ANOTA"));
+        typeText(memo, QStringLiteral("abc"));
+        QCOMPARE(grid->table().cell(0, 0), std::string("Levar"));
+        QCOMPARE(grid->table().cell(1, 0), std::string("abc"));
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+
+        // The text column, picked by the arrow keys or a double click, opens no editor.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        typeText(grid, QStringLiteral("x"));
+        QTest::keyClick(grid, Qt::Key_F2);
+        doubleClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        QCOMPARE(grid->indexWidget(grid->model()->index(0, 1)), nullptr);
+        QCOMPARE(grid->table().cell(1, 0), std::string("abc"));
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        QCOMPARE(shownText(memo), QStringLiteral("abc"));
     }
 
     // The grid's context menu holds "Excluir linha", which deletes the current row.

@@ -822,23 +822,97 @@ private slots:
         QCOMPARE(f.errors, QStringList());
     }
 
-    void oneColumnAnnotationsFileStopsBeforeTheMemo()
+    // An annotations file of fewer than two columns (empty, or one column as another
+    // program may leave it) shows its titles with a text column beside them: a new
+    // annotation's title and text, typed as a user does, are saved in two columns.
+    void aNarrowAnnotationsFileKeepsWhatIsTyped_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Rows>("saved");
+        QTest::newRow("empty file") << QByteArray() << Rows{{"", ""}, {"Levar", "abc"}};
+        QTest::newRow("one column") << QByteArray("1\r\n2\r\nA\xA6\r\nB\xA6\r\n")
+                                    << Rows{{"A", ""}, {"B", ""}, {"Levar", "abc"}};
+    }
+    void aNarrowAnnotationsFileKeepsWhatIsTyped()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Rows, saved);
         WindowFixture f;
+        f.writeData(kAnnotations, file);
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_ANOTA"));
-        typeText(ui<QPlainTextEdit>(w, "M_ANOTA"), QStringLiteral("x¦y"));
-        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 1, 0), QStringLiteral("xy"));
-        press(ui<QToolButton>(w, "BU_CALEND"));
-        const QString memoBefore = shownText(ui<QPlainTextEdit>(w, "M_ANOTA"));
-        f.writeData(kAnnotations, "1\r\n2\r\nA\xA6\r\nB\xA6\r\n");
+        auto *grid = ui<StringGrid>(w, "GRID_ANOTA");
+        QCOMPARE(grid->table().colCount(), 2);
+        QCOMPARE(grid->colWidth(0), 200);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        const int added = grid->table().rowCount() - 1;
+        typeIntoCell(grid, 0, added, QStringLiteral("Levar"));
+        auto *memo = ui<QPlainTextEdit>(w, "M_ANOTA");
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        typeText(memo, QStringLiteral("abc"));
+        press(ui<QToolButton>(w, "BU_ANOTA_SALVA"));
+        QCOMPARE(f.errors, QStringList());
+        QCOMPARE(f.readData(kAnnotations), tableFile(2, saved));
+    }
+
+    // The file stores a line break as "||": a "||" typed or pasted into an annotation
+    // is told before the save, naming the annotation, and nothing is written before
+    // the user answers. Line breaks typed as such ask nothing.
+    void aTypedDoubleBarIsToldBeforeTheSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("typed, saved") << "typed"
+                                      << "Gravar";
+        QTest::newRow("typed, cancelled") << "typed"
+                                          << "Cancelar";
+        QTest::newRow("pasted, cancelled") << "pasted"
+                                           << "Cancelar";
+        QTest::newRow("pasted, escaped") << "pasted" << WindowFixture::kEscape;
+        QTest::newRow("line break") << "break"
+                                    << "Gravar";
+    }
+    void aTypedDoubleBarIsToldBeforeTheSave()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, answer);
+        WindowFixture f;
+        f.writeData(kAnnotations, tableFile(2, {{"Levar", ""}, {"Outra", "x||y"}}));
+        const QByteArray before = f.readData(kAnnotations);
+        TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_ANOTA"));
-        QCOMPARE(f.errors, QStringList{QStringLiteral("Grid index out of range")});
-        QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<AnnotationsPage>(w, "TS_ANOTA"));
-        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->table().colCount(), 1);
-        QCOMPARE(cellText(ui<StringGrid>(w, "GRID_ANOTA"), 0, 1), QStringLiteral("B"));
-        QCOMPARE(ui<StringGrid>(w, "GRID_ANOTA")->colWidth(0), 200);
-        QCOMPARE(shownText(ui<QPlainTextEdit>(w, "M_ANOTA")), memoBefore);
+        auto *memo = ui<QPlainTextEdit>(w, "M_ANOTA");
+        const QString typed = QStringLiteral("cabo A || cabo B");
+        if (how == QLatin1String("typed")) {
+            typeText(memo, typed);
+        } else if (how == QLatin1String("pasted")) {
+            paste(memo, typed);
+        } else {
+            typeText(memo, QStringLiteral("cabo A"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            typeText(memo, QStringLiteral("cabo B"));
+        }
+        const QString question = QStringLiteral("Anotações com \"||\" no texto");
+        f.answers.insert(question, answer);
+        f.questions.clear();
+        press(ui<QToolButton>(w, "BU_ANOTA_SALVA"));
+        const QStringList told = f.questions.filter(question);
+        if (how == QLatin1String("break")) {
+            QCOMPARE(told, QStringList());
+            QCOMPARE(fileCell(f.readData(kAnnotations), 1, 0), QStringLiteral("cabo A||cabo B"));
+            return;
+        }
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first(), question + QStringLiteral(": \"Levar\".\nO arquivo guarda as quebras de linha "
+                                                         "como \"||\": ao ser lido de novo, cada \"||\" virá "
+                                                         "como uma quebra de linha.\nGravar assim?"));
+        if (answer != QLatin1String("Gravar")) {
+            QCOMPARE(f.readData(kAnnotations), before);
+            QVERIFY(ui<PageWidget>(w, "TS_ANOTA")->isEdited());
+            return;
+        }
+        QCOMPARE(fileCell(f.readData(kAnnotations), 1, 0), typed);
+        QCOMPARE(fileCell(f.readData(kAnnotations), 1, 1), QStringLiteral("x||y"));
     }
 
     void leavingOnRow5ComesBackOnRow1()

@@ -301,10 +301,11 @@ private slots:
 
         f.questions.clear();
         f.answers.insert(QStringLiteral("Notas: h"), answer);
+        f.answers.insert(QStringLiteral("Notas: apagar"), QStringLiteral("Apagar")); // Descartar, confirmed
         TF_CALENDARIO &again = f.start();
-        QCOMPARE(f.questions.size(), 1);
-        QVERIFY(f.questions.first().startsWith(QStringLiteral("Notas: há um texto de ")));
         const bool recovered = answer == QLatin1String("Recuperar");
+        QCOMPARE(f.questions.size(), recovered ? 1 : 2);
+        QVERIFY(f.questions.first().startsWith(QStringLiteral("Notas: há um texto de ")));
         QCOMPARE(ui<PageControl>(again, "PC_GERAL")->activePage(),
                  ui<QWidget>(again, recovered ? "TS_NOTA" : "TS_CALEND"));
         if (recovered) {

@@ -102,7 +102,8 @@ private slots:
         TF_CALENDARIO &w = f.start();
         const QByteArray stored = f.readData(pageFileOf(page));
         const QByteArray copy = edit(w, page);
-        const QString name = page == Target::Notes ? QStringLiteral("TS_NOTA.txt") : QStringLiteral("TS_SITE.txt");
+        const QString name =
+            page == Target::Notes ? QStringLiteral("TS_NOTA.txt") : QStringLiteral("TS_SITE.txt");
         QTRY_COMPARE(copies(f).value(name), copy);
         QCOMPARE(copies(f).size(), 1);
         QCOMPARE(f.readData(pageFileOf(page)), stored);
@@ -126,20 +127,36 @@ private slots:
     }
 
     // The window goes without its close, as a crash or a kill takes it: the next
-    // start offers the copy.
+    // start offers the copy. Only "Descartar", confirmed, deletes it; Escape (or the
+    // close box) and "Manter para depois" keep it, and the next start offers it again.
     void aRunThatDidNotEndOffersItsCopyBack_data()
     {
         QTest::addColumn<Target>("page");
         QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("question");
-        QTest::newRow("notes, recovered") << Target::Notes << "Recuperar" << "Notas: há um texto de ";
-        QTest::newRow("notes, discarded") << Target::Notes << "Descartar" << "Notas: há um texto de ";
-        QTest::newRow("sites, recovered") << Target::Sites << "Recuperar" << "Sites: há um texto de ";
+        const QString notes = QStringLiteral("Notas: há um texto de ");
+        const QString later = QStringLiteral("Manter para depois");
+        QTest::newRow("notes, recovered") << Target::Notes << "Recuperar"
+                                          << "" << notes;
+        QTest::newRow("notes, discarded") << Target::Notes << "Descartar"
+                                          << "Apagar" << notes;
+        QTest::newRow("notes, discard not confirmed") << Target::Notes << "Descartar" << later << notes;
+        QTest::newRow("notes, discard escaped")
+            << Target::Notes << "Descartar" << WindowFixture::kEscape << notes;
+        QTest::newRow("notes, kept for later") << Target::Notes << later << "" << notes;
+        QTest::newRow("notes, escaped") << Target::Notes << WindowFixture::kEscape << "" << notes;
+        QTest::newRow("sites, recovered") << Target::Sites << "Recuperar"
+                                          << ""
+                                          << "Sites: há um texto de ";
+        QTest::newRow("sites, escaped") << Target::Sites << WindowFixture::kEscape << ""
+                                        << "Sites: há um texto de ";
     }
     void aRunThatDidNotEndOffersItsCopyBack()
     {
         QFETCH(Target, page);
         QFETCH(QString, answer);
+        QFETCH(QString, confirmation);
         QFETCH(QString, question);
         WindowFixture &f = *f_;
         const QByteArray stored = f.readData(pageFileOf(page));
@@ -150,12 +167,17 @@ private slots:
             QTRY_COMPARE(copies(f).size(), 1);
             f.window.reset();
         }
+        const QString confirmQuestion = question.left(question.indexOf(QLatin1Char(':'))) +
+                                        QStringLiteral(": apagar para sempre o texto de ");
         f.answers.insert(question, answer);
+        f.answers.insert(confirmQuestion, confirmation);
         f.questions.clear();
         TF_CALENDARIO &again = f.start();
-        QCOMPARE(f.questions.size(), 1);
+        QCOMPARE(f.questions.size(), confirmation.isEmpty() ? 1 : 2);
         QVERIFY2(f.questions.first().startsWith(question), qPrintable(f.questions.first()));
         QVERIFY(f.questions.first().endsWith(QStringLiteral(" que não foi gravado.\nRecuperar esse texto?")));
+        if (!confirmation.isEmpty())
+            QVERIFY2(f.questions.last().startsWith(confirmQuestion), qPrintable(f.questions.last()));
         QCOMPARE(f.readData(pageFileOf(page)), stored);
 
         auto *shown = ui<PageWidget>(again, page == Target::Notes ? "TS_NOTA" : "TS_SITE");
@@ -170,7 +192,21 @@ private slots:
             QVERIFY(!shown->isEdited());
         }
         QCOMPARE(f.readData(pageFileOf(page)), stored);
-        QTRY_COMPARE(copies(f), (QMap<QString, QByteArray>()));
+        if (answer == QLatin1String("Recuperar") || confirmation == QLatin1String("Apagar")) {
+            QTRY_COMPARE(copies(f), (QMap<QString, QByteArray>()));
+            return;
+        }
+        // Kept: a run that ends normally leaves it, and the next start offers it again.
+        QCOMPARE(copies(f).values(), QList<QByteArray>{copy});
+        QVERIFY(again.close());
+        f.answers.insert(question, QStringLiteral("Recuperar"));
+        f.questions.clear();
+        TF_CALENDARIO &third = f.start();
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY2(f.questions.first().startsWith(question), qPrintable(f.questions.first()));
+        shown = ui<PageWidget>(third, page == Target::Notes ? "TS_NOTA" : "TS_SITE");
+        QVERIFY(shown->isEdited());
+        QCOMPARE(shown->unsavedText().toUtf8(), copy);
     }
 
     // Text typed over one version of the file and put back over another (a synced
@@ -203,7 +239,8 @@ private slots:
             f.questions.clear();
             TF_CALENDARIO &w = f.start();
             press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
-            const bool asked = !f.questions.filter(QStringLiteral("O arquivo CALENDARIO_NOTAS.TXT foi alterado")).isEmpty();
+            const bool asked =
+                !f.questions.filter(QStringLiteral("O arquivo CALENDARIO_NOTAS.TXT foi alterado")).isEmpty();
             QCOMPARE(asked, changedMeanwhile);
             if (!changedMeanwhile) {
                 QCOMPARE(f.readData(kNotes), QByteArray("stored typed ?"));
@@ -225,7 +262,8 @@ private slots:
             TF_CALENDARIO &w = f.start();
             edit(w, Target::Notes);
             QTRY_COMPARE(copies(f).size(), 1);
-            QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files,
+                               QDirIterator::Subdirectories);
             folder = QFileInfo(files.next()).path();
             f.window.reset();
         }
@@ -235,7 +273,8 @@ private slots:
         sites.write(fromCp1252("2\r\n2\r\nT\xA6S\xA6\r\nBanco\xA6waiting.example\xA6\r\n").toUtf8());
         sites.close();
         QVERIFY(sites.open(QIODevice::ReadWrite));
-        QVERIFY(sites.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        QVERIFY(
+            sites.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         sites.close();
 
         f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Recuperar"));
@@ -273,9 +312,10 @@ private slots:
         blocker.close();
         TF_CALENDARIO &w = f.start();
         edit(w, Target::Notes);
-        QTRY_VERIFY(ui<QStatusBar>(w, "StatusBar1")
-                        ->currentMessage()
-                        .startsWith(QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado")));
+        QTRY_VERIFY(
+            ui<QStatusBar>(w, "StatusBar1")
+                ->currentMessage()
+                .startsWith(QStringLiteral("Não foi possível guardar a cópia do texto ainda não gravado")));
         QVERIFY(ui<PageWidget>(w, "TS_NOTA")->isEdited());
         QCOMPARE(f.readData(kNotes), QByteArray("stored"));
     }

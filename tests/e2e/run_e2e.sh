@@ -753,11 +753,13 @@ list_session_by_keyboard() {
 }
 
 # 16. Typing survives a kill: a moment after the typing stops, the notes' unsaved text
-# is copied aside; killed then, the program offers it back at the next start, and
-# Recuperar (the default) puts it in as an unsaved edit, which Salvar then stores.
+# is copied aside; killed then, the program offers it back at the next start.
+# Escape keeps it for later (offered again at the following start), and Recuperar
+# (the default) puts it in as an unsaved edit, which Salvar then stores.
 typing_survives_a_kill() {
     type_into_stored_notes || return
-    copy_kept() { grep -qs 'stored typed' "$HOME"/.local/state/calendario/recovery/*/TS_NOTA.txt; }
+    # The page's copy, or one set aside at a start for the start after it.
+    copy_kept() { grep -qs 'stored typed' "$HOME"/.local/state/calendario/recovery/*/TS_NOTA*.txt; }
     if ! poll 10 copy_kept; then
         fail "the typed text was not copied aside"
         return
@@ -767,11 +769,23 @@ typing_survives_a_kill() {
     prog_pid=""
     expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored'
 
+    # Escape keeps the copy for later: nothing asked, nothing deleted, and the
+    # start after a normal close offers it again.
     start_program
     wait_main_window || return
     local box=""
-    answer_box Return "offer of the copy at the next start" || return
+    answer_box Escape "offer of the copy at the next start" || return
     offer_gone() { ! is_viewable "$box"; }
+    poll 10 offer_gone || fail "the offer did not close on Escape"
+    copy_kept || fail "Escape deleted the copy"
+    request_close
+    wait_program_end "a close with nothing edited" || return
+    copy_kept || fail "the copy kept for later did not outlive a normal close"
+    expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored'
+
+    start_program
+    wait_main_window || return
+    answer_box Return "offer of the copy kept for later" || return
     poll 10 offer_gone || fail "the offer did not close"
     expect_file "$data/CALENDARIO_NOTAS.TXT" 'stored'
     request_close
@@ -909,7 +923,7 @@ run_scenario copies_side_by_side "copies with different data folders run side by
 run_scenario close_refused_twice "a second refused close offers to close without the settings"
 run_scenario prompt_on_close "closing with unsaved notes asks, and Salvar saves them"
 run_scenario list_session_by_keyboard "a whole exec list session by the keyboard alone"
-run_scenario typing_survives_a_kill "typing survives a kill: the copy is offered back and saved"
+run_scenario typing_survives_a_kill "typing survives a kill: Escape keeps the copy, offered back and saved"
 run_scenario recreated_list_not_replaced "a list deleted and written again is not replaced by Ctrl+S"
 run_scenario recreated_notes_not_replaced "notes deleted and written again are not replaced by Ctrl+S"
 run_scenario one_long_notes_line "a notes file of one 2 MB line shows and the window answers"

@@ -213,9 +213,9 @@ private slots:
         QCOMPARE(f.read(DataFile::Notes), QByteArray("typed"));
     }
 
-    // A one-column annotations file ends the show action before the memo: the memo
-    // keeps what it showed (here a separator the cell went without).
-    void aOneColumnAnnotationsFileLeavesTheMemo()
+    // A one-column annotations file shows with its text column: the memo shows the
+    // current row's text (none), and what is typed there is the row's text.
+    void aOneColumnAnnotationsFileGetsItsTextColumn()
     {
         PageFixture f;
         auto &annotations = f.adopt(new AnnotationsPage(f.folder));
@@ -223,9 +223,12 @@ private slots:
         auto *memo = annotations.findChild<QPlainTextEdit *>(QStringLiteral("M_ANOTA"));
         memo->setPlainText(QStringLiteral("x¦y"));
         f.write(DataFile::Annotations, "1\r\n2\r\nA" + S + "\r\nB" + S + "\r\n");
-        QCOMPARE(failureOf([&] { annotations.showAction(); }),
-                 std::optional(QStringLiteral("Grid index out of range")));
-        QCOMPARE(memo->toPlainText(), QStringLiteral("x¦y"));
+        QCOMPARE(failureOf([&] { annotations.showAction(); }).value_or(QString()), QString());
+        QCOMPARE(memo->toPlainText(), QString());
+        QVERIFY(!annotations.isEdited());
+        memo->setPlainText(QStringLiteral("texto"));
+        annotations.save();
+        QCOMPARE(f.read(DataFile::Annotations), "2\r\n2\r\nA" + S + "texto" + S + "\r\nB" + S + S + "\r\n");
     }
 
     // The parameters save runs its steps in order; a settings save that fails ends it

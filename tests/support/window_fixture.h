@@ -101,6 +101,8 @@ public:
         env.ask = [this](QWidget *, const QString &text, const QStringList &buttons, int defaultButton) {
             questions << text;
             for (auto it = answers.begin(); it != answers.end(); ++it) {
+                if (text.startsWith(it.key()) && it.value() == kEscape)
+                    return static_cast<int>(buttons.size()) - 1; // as the question box takes Escape
                 if (text.startsWith(it.key()))
                     return static_cast<int>(buttons.indexOf(it.value()));
             }
@@ -128,6 +130,9 @@ public:
         QCoreApplication::processEvents();
         return *window;
     }
+
+    // An answer that presses Escape (or the close box) instead of a button.
+    static inline const QString kEscape = QStringLiteral("<Escape>");
 
     QTemporaryDir dir;
     QString programFolder;
