@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 namespace fs = std::filesystem;
 
@@ -225,6 +227,43 @@ DWORD linkCount(const fs::path &file)
     return GetFileInformationByHandle(reader.handle, &info) ? info.nNumberOfLinks : 0;
 }
 
+// The file's security descriptor in SDDL, its DACL alone; empty when unreadable.
+std::wstring daclOf(const fs::path &file)
+{
+    DWORD size = 0;
+    GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<unsigned char> descriptor(size);
+    wchar_t *text = nullptr;
+    if (size == 0 ||
+        !GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
+        !ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor.data(), SDDL_REVISION_1,
+                                                              DACL_SECURITY_INFORMATION, &text, nullptr))
+        return {};
+    std::wstring dacl(text);
+    LocalFree(text);
+    return dacl;
+}
+
+// An explicit ACL the user gave the file stays with it.
+void aclKept(const Scratch &scratch)
+{
+    const fs::path file = scratch.folder / "CALENDARIO_ANOTA.TXT";
+    putContents(file, "old");
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    CHECK(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)(A;;FR;;;BU)",
+                                                               SDDL_REVISION_1, &descriptor, nullptr));
+    CHECK(SetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor));
+    LocalFree(descriptor);
+    const std::wstring given = daclOf(file);
+    if (given.find(L"(A;;FR;;;BU)") == std::wstring::npos) {
+        std::printf("note: this file system keeps no ACL; not shown here\n");
+        return;
+    }
+    calend::replaceFileContents(file, "new");
+    CHECK_EQ(contents(file), "new");
+    CHECK(daclOf(file) == given);
+}
+
 // A file with a second name is saved in place: both names show the new bytes, and
 // no copy stays behind.
 void hardLinksKept(const Scratch &scratch)
@@ -324,6 +363,7 @@ int main()
     inFolder("backups", backups);
     inFolder("errorNumbersStay", errorNumbersStay);
     inFolder("attributesKept", attributesKept);
+    inFolder("aclKept", aclKept);
     inFolder("hardLinksKept", hardLinksKept);
     inFolder("briefHoldsWaitedOut", briefHoldsWaitedOut);
     inFolder("longPaths", longPaths);
