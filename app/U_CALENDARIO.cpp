@@ -210,6 +210,14 @@ QString interruptedSaveText(const InterruptedSave &save)
         return QStringLiteral("A gravação de %1 foi interrompida antes do fim. O arquivo voltou a ter o "
                               "conteúdo de antes dela.")
             .arg(file);
+    if (save.outcome == InterruptedSave::Outcome::Completed)
+        return QStringLiteral("A gravação de %1 foi interrompida antes do fim, e o arquivo ficou faltando. "
+                              "Ele foi refeito com o conteúdo completo da gravação.")
+            .arg(file);
+    if (save.outcome == InterruptedSave::Outcome::KeptSaved)
+        return QStringLiteral("A gravação de %1 foi interrompida antes do fim, e o arquivo não está como ela "
+                              "o deixou. Ele ficou como está; o conteúdo completo da gravação foi guardado em %2")
+            .arg(file, QString::fromStdU16String(save.oldContents.u16string()));
     return QStringLiteral("A gravação de %1 foi interrompida antes do fim, e o arquivo foi alterado depois. "
                           "Ele ficou como está; o conteúdo de antes da gravação foi guardado em %2")
         .arg(file, QString::fromStdU16String(save.oldContents.u16string()));

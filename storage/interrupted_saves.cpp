@@ -104,6 +104,57 @@ std::optional<InterruptedSave> recoverFrom(const fs::path &copy, const fs::path 
     return InterruptedSave{file, InterruptedSave::Outcome::KeptBoth, *kept};
 }
 
+// A whole temporary file a replacing save left; nullopt when nothing needs telling.
+std::optional<InterruptedSave> settleTemporary(const fs::path &temporary, const TemporaryIntent &intent,
+                                               const fs::path &file)
+{
+    const std::optional<std::string> saved = readIfThere(temporary);
+    if (!saved)
+        return std::nullopt;
+    const bool fileThere = isRegularFile(file);
+    const std::optional<std::string> now = fileThere ? readIfThere(file) : std::nullopt;
+    if (fileThere && !now)
+        return std::nullopt; // unreadable now: try again at the next start
+    // The replace happened, or never began: the file is whole either way.
+    if (now && (*now == *saved || (intent.replacedSize && now->size() == *intent.replacedSize))) {
+        removeQuietly(temporary);
+        return std::nullopt;
+    }
+    if (!now) {
+        try {
+            replaceFileContentsUnstamped(file, *saved);
+        } catch (const Error &) {
+            return std::nullopt;
+        }
+        removeQuietly(temporary);
+        return InterruptedSave{file, InterruptedSave::Outcome::Completed, {}};
+    }
+    // Cut, or changed since: neither version is the program's to drop.
+    const std::optional<fs::path> kept = keepAsBackup(temporary, file, *saved);
+    if (!kept)
+        return std::nullopt;
+    return InterruptedSave{file, InterruptedSave::Outcome::KeptSaved, *kept};
+}
+
+void settleTemporariesIn(const fs::path &folder, const fs::path &file, std::vector<InterruptedSave> &found)
+{
+    const std::string fileName = nameOf(file);
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error))
+        entries.push_back(it->path());
+    for (const fs::path &entry : entries) {
+        const std::string name = nameOf(entry);
+        const std::optional<long> owner = temporaryFileOwner(name, fileName);
+        const std::optional<TemporaryIntent> intent = temporaryFileIntent(name, fileName);
+        if (!owner || !intent || processIsRunning(*owner) || !temporaryIsWhole(entry, *intent))
+            continue;
+        if (std::optional<InterruptedSave> settled = settleTemporary(entry, *intent, file))
+            found.push_back(std::move(*settled));
+    }
+}
+
 void recoverIn(const fs::path &copies, const fs::path &file, std::vector<InterruptedSave> &found)
 {
     const std::string fileName = nameOf(file);
@@ -175,6 +226,7 @@ std::vector<InterruptedSave> recoverInterruptedSaves(const fs::path &folder, std
     std::vector<InterruptedSave> found;
     const fs::path file = folder / fs::path(std::u8string(fileName.begin(), fileName.end()));
     recoverIn(folder, file, found);
+    settleTemporariesIn(folder, file, found);
     const FolderState state(folder);
     std::vector<fs::path> copyFolders = state.earlierKeptCopiesFolders();
     if (const fs::path copies = state.keptCopiesFolder(); !copies.empty())

@@ -3,6 +3,7 @@
 #include "file_stamp.h"
 #include "folder_state.h"
 #include "safe_file.h"
+#include "temporary_files.h"
 #include "user_state.h"
 
 #include <algorithm>
@@ -36,6 +37,34 @@ void readCopy(RecoveryStore::Copy &copy, std::string bytes)
 std::filesystem::path fromUtf8(std::string_view text)
 {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string nameOf(const std::filesystem::path &entry)
+{
+    const std::u8string name = entry.filename().u8string();
+    return {name.begin(), name.end()};
+}
+
+// The copy's file name in the name of a temporary file of it ("<copy>.tmp-..."), or
+// empty.
+std::string copyNameIn(const std::string &entryName)
+{
+    const std::string marker = std::string(kSuffix) + ".tmp-";
+    const std::size_t at = entryName.find(marker);
+    return at == std::string::npos ? std::string() : entryName.substr(0, at + kSuffix.size());
+}
+
+// Removes the temporary files of `copyName` a run that has ended left.
+void removeLeftTemporaries(const std::filesystem::path &folder, const std::string &copyName)
+{
+    std::error_code failed;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::optional<long> owner = temporaryFileOwner(nameOf(entry.path()), copyName);
+        std::error_code ignored;
+        if (owner && !processIsRunning(*owner) &&
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(entry.path(), ignored)))
+            std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 std::int64_t secondsOf(std::filesystem::file_time_type time)
@@ -72,8 +101,35 @@ void RecoveryStore::keep(const std::string &page, std::string_view utf8, std::ui
     replaceFileContentsUnstamped(fileOf(page), bytes);
 }
 
+void RecoveryStore::settleUnfinishedWrites() const
+{
+    std::error_code failed;
+    std::vector<std::filesystem::path> entries;
+    for (const auto &entry : std::filesystem::directory_iterator(folder_, failed))
+        entries.push_back(entry.path());
+    for (const std::filesystem::path &entry : entries) {
+        const std::string name = nameOf(entry);
+        const std::string copyName = copyNameIn(name);
+        const std::optional<long> owner =
+            copyName.empty() ? std::nullopt : temporaryFileOwner(name, copyName);
+        if (!owner || processIsRunning(*owner))
+            continue;
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(entry, ignored)))
+            continue;
+        // A whole one was cut off only from its rename: it is the newest copy (one that
+        // cannot move stays for the next start).
+        const std::optional<TemporaryIntent> intent = temporaryFileIntent(name, copyName);
+        if (intent && temporaryIsWhole(entry, *intent))
+            std::filesystem::rename(entry, folder_ / fromUtf8(copyName), ignored);
+        else
+            std::filesystem::remove(entry, ignored);
+    }
+}
+
 std::vector<RecoveryStore::Copy> RecoveryStore::copies() const
 {
+    settleUnfinishedWrites();
     std::vector<Copy> found;
     std::error_code failed;
     for (const auto &entry : std::filesystem::directory_iterator(folder_, failed)) {
@@ -107,6 +163,7 @@ void RecoveryStore::drop(const Copy &copy) const
 {
     std::error_code ignored;
     std::filesystem::remove(copy.file, ignored);
+    removeLeftTemporaries(folder_, nameOf(copy.file));
 }
 
 void RecoveryStore::setAside(Copy &copy) const

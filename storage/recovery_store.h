@@ -40,9 +40,12 @@ public:
     // Keeps `utf8`, typed over file contents whose hash is `base`, as the page's copy
     // (replacing an older one), through the safe save. Throws Error.
     void keep(const std::string &page, std::string_view utf8, std::uint64_t base) const;
-    // The copies kept, oldest first; unreadable ones are left out.
+    // The copies kept, oldest first; unreadable ones are left out. What a run ended
+    // while writing a copy is settled first: a whole new copy takes its place (as the
+    // write would have), an unfinished one is removed.
     std::vector<Copy> copies() const;
     void drop(const std::string &page) const;
+    // The copy goes, and with it what an ended run left of writing it.
     void drop(const Copy &copy) const;
     // Moves an older copy out of the way of the page's next one, so both are kept;
     // `copy` then names where it went.
@@ -50,6 +53,7 @@ public:
 
 private:
     std::filesystem::path fileOf(const std::string &page) const;
+    void settleUnfinishedWrites() const;
 
     std::filesystem::path folder_;
 };

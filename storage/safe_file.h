@@ -41,21 +41,34 @@ bool isRegularFile(const std::filesystem::path &file);
 // file keeps its owner, group, mode, ACL and extended attributes. Anything but a
 // regular file in its place (a FIFO, a device) is refused as "File access denied".
 //
-// Outside Windows, where the old file cannot be replaced by a new one without losing
-// something (it has several hard links, the folder takes no new files, its owner or
-// ACL cannot be given to a new file) it is written in place, its old contents kept
-// until the new ones are on disk in a copy "<name>.old-<pid>-<random>" beside it or,
-// when the folder takes no new files, in the user's own folder (privateCopyFolder),
-// with a note of what is being written; in memory alone where neither can be made.
-// They are written back as far as possible when writing fails; a copy that could not
-// be written back stays, and the next start puts it back (recoverInterruptedSaves).
+// On Windows the new file takes the old one's place through ReplaceFileW, which keeps
+// its ACL, attributes (hidden, system; also set by the save itself where the file
+// system keeps them not), alternate streams and creation time; where the file system
+// has no ReplaceFileW, a rename. Another program's hold on the file or the new one (an
+// antivirus, the indexer, a sync client) is waited out for up to 2 s before the save
+// fails with a sharing violation. Paths past MAX_PATH are taken in their "\\?\" form.
 //
-// On any failure the old file is left as it was and no temporary file stays behind.
-// Returns the stamp of the bytes written.
+// Where the old file cannot be replaced by a new one without losing something (it has
+// several hard links; outside Windows also: the folder takes no new files, its owner
+// or ACL cannot be given to a new file) it is written in place, its old contents kept
+// until the new ones are on disk in a copy "<name>.old-<pid>-<random>" beside it or,
+// outside Windows when the folder takes no new files, in the user's own folder
+// (privateCopyFolder), with a note of what is being written; in memory alone where
+// neither can be made. They are written back as far as possible when writing fails; a
+// copy that could not be written back stays, and the next start puts it back
+// (recoverInterruptedSaves).
+//
+// The new file is named for what it will hold (temporaryNameFor with an intent), so
+// that one left whole by a crash during the replace is known at the next start.
+// On any failure the old file is left as it was and no temporary file stays behind,
+// except where the replace lost the old file's name (Windows, ReplaceFileW's
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): the whole new file is then the only version and
+// stays for the next start (recoverInterruptedSaves). Returns the stamp of the bytes
+// written.
 FileStamp replaceFileContents(const std::filesystem::path &file, std::string_view bytes);
 
-// replaceFileContents for a caller that keeps no stamp: spares hashing the bytes, which
-// costs about as much as writing them (on Windows the stamp is taken all the same).
+// replaceFileContents for a caller that keeps no stamp (a save in place spares hashing
+// the bytes; a replacing save hashes them anyway, for the new file's name).
 void replaceFileContentsUnstamped(const std::filesystem::path &file, std::string_view bytes);
 
 // Copies `file` to a backup beside it the way replaceFileContents saves, and returns

@@ -203,12 +203,16 @@ fs::path linkTarget(const fs::path &file)
     fail(FileStage::Create, ELOOP);
 }
 
-// Creates a new file of our own beside `target`, never through a link; false (with
-// errno set) when the folder takes none.
-bool createBeside(const fs::path &target, std::string_view tag, mode_t mode, TemporaryFile &temp)
+// Creates a new file of our own beside `target`, never through a link, named for
+// what it will hold when `intent` is given; false (with errno set) when the folder
+// takes none.
+bool createBeside(const fs::path &target, std::string_view tag, mode_t mode, TemporaryFile &temp,
+                  const TemporaryIntent *intent = nullptr)
 {
+    const std::string name = target.filename().native();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path path = folderOf(target) / temporaryNameFor(target.filename().native(), tag);
+        const fs::path path =
+            folderOf(target) / (intent ? temporaryNameFor(name, *intent) : temporaryNameFor(name, tag));
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             temp.descriptor.fd = fd;
@@ -456,8 +460,14 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
     if (exists && old.st_nlink > 1)
         return writeInPlace(target, bytes, stamp);
 
+    // The name says what the file will hold, so that a start after a crash during the
+    // rename tells a whole one, maybe the only whole version, from one cut short.
+    const std::uint64_t hash = contentHash(bytes);
+    TemporaryIntent intent{bytes.size(), hash, std::nullopt};
+    if (exists)
+        intent.replacedSize = static_cast<std::uint64_t>(old.st_size);
     TemporaryFile temp;
-    if (!createBeside(target, "tmp", 0666, temp)) {
+    if (!createBeside(target, "tmp", 0666, temp, &intent)) {
         const int error = errno;
         // A folder the user may not add files to, holding a file they may write.
         if (exists && (error == EACCES || error == EPERM))
@@ -484,7 +494,7 @@ FileStamp replaceTarget(const fs::path &target, std::string_view bytes, const st
         fail(FileStage::Create, errno);
     temp.kept = true;
     syncFolder(folderOf(target));
-    return savedStamp(written, bytes, stamp);
+    return FileStamp{modifiedNs(written), bytes.size(), hash}; // hashed for the name already
 }
 
 } // namespace

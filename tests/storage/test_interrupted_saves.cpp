@@ -72,6 +72,8 @@ private slots:
     void startUpCleaningKeepsTheCopies();
     void killedSavesInPlace_data();
     void killedSavesInPlace();
+    void leftTemporaryFiles_data();
+    void leftTemporaryFiles();
 
 private:
     QTemporaryDir state_;
@@ -174,6 +176,84 @@ void TestInterruptedSaves::startUpCleaningKeepsTheCopies()
     calend::removeStaleTemporaryFiles(folder, kName);
     QVERIFY(fs::exists(copy));
     QVERIFY(fs::exists(calend::intentPathFor(copy)));
+}
+
+// A replacing save interrupted around its rename (a power cut on FAT, a kill): the new
+// file it leaves is whole or not, and the data file is missing, cut, or whole.
+void TestInterruptedSaves::leftTemporaryFiles_data()
+{
+    QTest::addColumn<QString>("temporary"); // "whole", "cut", "unwritten" (right size, zeros)
+    QTest::addColumn<bool>("running");      // its save is still going on
+    QTest::addColumn<QString>("fileNow");   // "-": no file
+    QTest::addColumn<int>("outcome");       // -1: nothing told
+    QTest::addColumn<QString>("fileAfter");
+    QTest::addColumn<bool>("temporaryStays");
+
+    const QString old = QStringLiteral("the old list");
+    const QString saved = QStringLiteral("the new list, longer");
+    const QString none = QStringLiteral("-");
+    QTest::newRow("whole, file missing")
+        << "whole" << false << none << int(Outcome::Completed) << saved << false;
+    QTest::newRow("whole, file cut") << "whole" << false << "the old" << int(Outcome::KeptSaved) << "the old"
+                                     << false;
+    QTest::newRow("whole, file emptied") << "whole" << false << "" << int(Outcome::KeptSaved) << "" << false;
+    QTest::newRow("whole, file untouched") << "whole" << false << old << -1 << old << false;
+    QTest::newRow("whole, file replaced") << "whole" << false << saved << -1 << saved << false;
+    QTest::newRow("cut, file missing") << "cut" << false << none << -1 << none << false;
+    QTest::newRow("never written, file missing") << "unwritten" << false << none << -1 << none << false;
+    QTest::newRow("cut, file untouched") << "cut" << false << old << -1 << old << false;
+    QTest::newRow("save still running") << "whole" << true << none << -1 << none << true;
+}
+
+void TestInterruptedSaves::leftTemporaryFiles()
+{
+    QFETCH(QString, temporary);
+    QFETCH(bool, running);
+    QFETCH(QString, fileNow);
+    QFETCH(int, outcome);
+    QFETCH(QString, fileAfter);
+    QFETCH(bool, temporaryStays);
+
+    QTemporaryDir scratch;
+    const fs::path folder = scratch.path().toStdString();
+    const fs::path file = folder / kName;
+    const std::string old = "the old list";
+    const std::string saved = "the new list, longer";
+    if (fileNow != QLatin1String("-"))
+        putContents(file, fileNow.toStdString());
+    const calend::TemporaryIntent intent{saved.size(), calend::contentHash(saved), old.size()};
+    const std::string name = calend::temporaryNameFor(kName, intent);
+    const std::string owner = std::to_string(running ? ::getpid() : endedProcessId());
+    // Another process's name: the process id follows ".tmp-".
+    const std::string left = kName + ".tmp-" + owner + name.substr(name.find('-', kName.size() + 5));
+    std::string leftBytes = saved;
+    if (temporary == QLatin1String("cut"))
+        leftBytes.resize(7);
+    else if (temporary == QLatin1String("unwritten"))
+        leftBytes.assign(saved.size(), '\0');
+    putContents(folder / left, leftBytes);
+
+    // As a start does: stale temporary files cleared, then interrupted saves settled.
+    calend::removeStaleTemporaryFiles(folder, kName);
+    const std::vector<calend::InterruptedSave> found = calend::recoverInterruptedSaves(folder, kName);
+
+    QCOMPARE(found.size(), std::size_t(outcome < 0 ? 0 : 1));
+    if (fileAfter == QLatin1String("-"))
+        QVERIFY(!fs::exists(file));
+    else
+        QCOMPARE(contents(file), fileAfter.toStdString());
+    QCOMPARE(fs::exists(folder / left), temporaryStays);
+    if (outcome < 0)
+        return;
+    QCOMPARE(found[0].file, file);
+    QCOMPARE(int(found[0].outcome), outcome);
+    if (found[0].outcome == Outcome::KeptSaved) {
+        QCOMPARE(found[0].oldContents, folder / (kName + ".bak"));
+        QCOMPARE(contents(found[0].oldContents), saved);
+    }
+    // Told once: the next start finds nothing more.
+    calend::removeStaleTemporaryFiles(folder, kName);
+    QVERIFY(calend::recoverInterruptedSaves(folder, kName).empty());
 }
 
 void TestInterruptedSaves::killedSavesInPlace_data()

@@ -1,13 +1,20 @@
 // The recovery copies of unsaved text: written away from the caller's thread, the
 // newest request per page winning, and older copies set aside rather than replaced.
 #include "file_helpers.h"
+#include "storage/file_stamp.h"
 #include "storage/recovery_writer.h"
+#include "storage/temporary_files.h"
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <QtTest>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace calend;
@@ -17,7 +24,33 @@ namespace {
 
 RecoveryWriter::Making text(std::string utf8)
 {
-    return [utf8 = std::move(utf8)] { return std::optional<std::string>(utf8); };
+    return [utf8 = std::move(utf8)] {
+        return std::optional<std::string>(utf8);
+    };
+}
+
+// The id of a process that has ended.
+long endedProcessId()
+{
+#ifdef _WIN32
+    return 0x7FFFFFF0; // beyond any process id Windows hands out
+#else
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+#endif
+}
+
+// The name of a temporary file of `copyName` that process `owner` was writing, to
+// hold `bytes` in the end.
+std::string temporaryOf(const std::string &copyName, long owner, const std::string &bytes)
+{
+    const std::string name =
+        calend::temporaryNameFor(copyName, {bytes.size(), calend::contentHash(bytes), std::nullopt});
+    // The process id follows "<copy>.tmp-".
+    return copyName + ".tmp-" + std::to_string(owner) + name.substr(name.find('-', copyName.size() + 5));
 }
 
 // The copies as "page=text" lines, by file name.
@@ -54,8 +87,8 @@ private slots:
         QTest::newRow("kept again") << QStringList{"keep:one", "keep:two"}
                                     << QStringList{"TS_NOTA.txt TS_NOTA=two"};
         QTest::newRow("kept, then dropped") << QStringList{"keep:one", "drop"} << QStringList{};
-        QTest::newRow("dropped, then kept") << QStringList{"drop", "keep:two"}
-                                            << QStringList{"TS_NOTA.txt TS_NOTA=two"};
+        QTest::newRow("dropped, then kept")
+            << QStringList{"drop", "keep:two"} << QStringList{"TS_NOTA.txt TS_NOTA=two"};
         QTest::newRow("nothing to keep any more") << QStringList{"keep:one", "none"} << QStringList{};
     }
     void theLastRequestForAPageWins()
@@ -67,7 +100,8 @@ private slots:
             if (request.startsWith(QLatin1String("keep:")))
                 writer.keep("TS_NOTA", text(request.mid(5).toStdString()), 7);
             else if (request == QLatin1String("none"))
-                writer.keep("TS_NOTA", [] { return std::nullopt; }, 7);
+                writer.keep(
+                    "TS_NOTA", [] { return std::nullopt; }, 7);
             else
                 writer.drop("TS_NOTA");
             // Each request on its own, and all of them queued at once, end the same.
@@ -85,7 +119,8 @@ private slots:
         std::atomic<int> failures = 0;
         {
             RecoveryWriter writer(RecoveryStore("/data/CALEND"), [&failures](const Error &) { ++failures; });
-            writer.keep("TS_EXEC", [] { return std::optional<std::string>("a\nb"); }, 7);
+            writer.keep(
+                "TS_EXEC", [] { return std::optional<std::string>("a\nb"); }, 7);
         }
         QCOMPARE(listed(RecoveryStore("/data/CALEND")), QStringList{"TS_EXEC.txt TS_EXEC=a\nb"});
         QCOMPARE(failures.load(), 0);
@@ -110,8 +145,8 @@ private slots:
         QTest::newRow("with its base") << QByteArray("#calendario base=00000000abcdef12\nline 1\nline 2")
                                        << "line 1\nline 2" << qulonglong(0xabcdef12);
         QTest::newRow("without") << QByteArray("line 1\nline 2") << "line 1\nline 2" << qulonglong(0);
-        QTest::newRow("a base cut short") << QByteArray("#calendario base=abc\nline 1")
-                                          << "#calendario base=abc\nline 1" << qulonglong(0);
+        QTest::newRow("a base cut short")
+            << QByteArray("#calendario base=abc\nline 1") << "#calendario base=abc\nline 1" << qulonglong(0);
     }
     void aCopyKnowsWhatItWasTypedOver()
     {
@@ -147,6 +182,45 @@ private slots:
         }
         store.drop("TS_SITE");
         QCOMPARE(listed(store), (QStringList{"TS_SITE.1.txt TS_SITE=first", "TS_SITE.2.txt TS_SITE=second"}));
+    }
+
+    // A run killed while writing a copy leaves a temporary file of it: an unfinished
+    // one goes at the next start, a whole one becomes the copy, one being written now
+    // stays; the copy and what was left of it go once the user has answered.
+    void unfinishedCopiesAreSettledAtStart_data()
+    {
+        QTest::addColumn<QString>("left"); // the temporary file holds: "cut", "whole", "whole, running"
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<bool>("temporaryStays");
+        const QString older = QStringLiteral("TS_NOTA.txt TS_NOTA=typed first");
+        QTest::newRow("cut") << "cut" << QStringList{older} << false;
+        QTest::newRow("whole") << "whole" << QStringList{"TS_NOTA.txt TS_NOTA=typed first, then more"}
+                               << false;
+        QTest::newRow("whole, being written now") << "whole, running" << QStringList{older} << true;
+    }
+    void unfinishedCopiesAreSettledAtStart()
+    {
+        QFETCH(QString, left);
+        QFETCH(QStringList, offered);
+        QFETCH(bool, temporaryStays);
+        const RecoveryStore store("/data/CALEND");
+        store.keep("TS_NOTA", "typed first", 7);
+        const std::string whole = "#calendario base=0000000000000007\ntyped first, then more";
+        const long owner = left.endsWith(QLatin1String("running")) ? long(QCoreApplication::applicationPid())
+                                                                   : endedProcessId();
+        const fs::path temporary = store.folder() / temporaryOf("TS_NOTA.txt", owner, whole);
+        putContents(temporary, left == QLatin1String("cut") ? whole.substr(0, 20) : whole);
+
+        QCOMPARE(listed(store), offered);
+        QCOMPARE(fs::exists(temporary), temporaryStays);
+        if (temporaryStays)
+            return;
+        // Answered: the copy goes, and what an ended run left of it with it.
+        const fs::path leftOfIt = store.folder() / ("TS_NOTA.txt.tmp-" + std::to_string(endedProcessId()));
+        const RecoveryStore::Copy answered = store.copies().at(0);
+        putContents(leftOfIt, "typed fir");
+        store.drop(answered);
+        QCOMPARE(entryCount(store.folder()), 0);
     }
 
 private:
