@@ -15,7 +15,9 @@
 #    Run value P_CALENDARIO, the executable's path upper-cased and quoted (read with `wine reg
 #    query`), making the Run key when it is missing, and unchecked removes it;
 #  - a second start on the same folder shows the first copy's window, started as a taskbar
-#    button, and ends;
+#    button, and ends; so does one through the upper-cased path the Run value holds;
+#  - stored sizes far beyond the screen start a window fitted to it; two starts at the
+#    same moment leave one copy and one window;
 #  - a second start restores the running copy's minimized window and makes it active
 #    (under openbox, for that scenario alone);
 #  - the executable carries its icon, version information and manifest, and the package
@@ -314,7 +316,16 @@ second_start_shows_the_first() {
     poll 60 program_up || fail "the first copy did not start"
     sleep 3
     settings_saved && fail "the first copy, set to start minimized, showed its window"
-    (cd "$folder" && exec "$wine" P_CALENDARIO.exe) >"$work/second.log" 2>&1 &
+    if [ "${1:-}" = "through the Run path" ]; then
+        # As the start at logon does: the executable's full Windows path upper-cased,
+        # from another folder.
+        local run_path
+        run_path=$("$wine" winepath -w "$folder/P_CALENDARIO.exe" 2>/dev/null | tr -d '\r' | tr '[:lower:]' '[:upper:]')
+        [ -n "$run_path" ] || fail "no Windows path for the executable"
+        (cd / && exec "$wine" "$run_path") >"$work/second.log" 2>&1 &
+    else
+        (cd "$folder" && exec "$wine" P_CALENDARIO.exe) >"$work/second.log" 2>&1 &
+    fi
     local second=$!
     second_ended() { ! kill -0 "$second" 2>/dev/null; }
     if ! poll 30 second_ended; then
@@ -331,6 +342,48 @@ second_start_shows_the_first() {
 # 5. A second start brings the running copy's window forward. Under openbox, which keeps
 # the window states and the active window as a Windows taskbar does: the window is
 # minimized, then a second start on the same folder restores it and makes it active.
+# 4b. The same through the path the Run value holds (upper-cased): one folder, one window.
+second_start_through_the_run_path() {
+    second_start_shows_the_first "through the Run path"
+}
+
+# 4c. Stored sizes far beyond the screen (100000 x 100000; 1602 x 1230 at -1, -1, as a
+# window closed maximized leaves) start a window fitted to the 1280 x 1024 screen.
+huge_stored_sizes_are_fitted() {
+    local size left top width height
+    for size in '100\xa6120\xa6100000\xa6100000' '-1\xa6-1\xa61230\xa61602'; do
+        mkdir -p "$data"
+        printf "6\r\n6\r\n${size}\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+            >"$data/CALENDARIO_SISTEMA.TXT"
+        start_program
+        wait_started || return
+        read -r left top width height < <(xwininfo -id "$WIN" |
+            awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF}
+                 END{print x, y, w, h}')
+        [ "$width" -le 1280 ] && [ "$height" -le 1024 ] ||
+            fail "stored $size: the window is $width x $height on a 1280 x 1024 screen"
+        close_program
+    done
+}
+
+# 4d. Two starts at the same moment: one runs and shows its window, the other ends.
+simultaneous_starts_leave_one() {
+    mkdir -p "$data"
+    (cd "$folder" && exec "$wine" P_CALENDARIO.exe) >"$work/first.log" 2>&1 &
+    local first=$!
+    (cd "$folder" && exec "$wine" P_CALENDARIO.exe) >"$work/second.log" 2>&1 &
+    local second=$!
+    one_ended() { ! kill -0 "$first" 2>/dev/null || ! kill -0 "$second" 2>/dev/null; }
+    poll 60 one_ended || fail "both starts are still running"
+    poll 20 main_window_viewable || fail "no window is shown"
+    [ "$(xdotool search --name '^F_CALENDARIO - V: 18/10/2021$' 2>/dev/null | wc -l)" -eq 1 ] ||
+        fail "more than one window"
+    if kill -0 "$first" 2>/dev/null; then prog_pid=$first; else prog_pid=$second; fi
+    close_program
+    kill "$first" "$second" 2>/dev/null
+    wait "$first" "$second" 2>/dev/null
+}
+
 second_start_brings_the_window_forward() {
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     openbox --sm-disable --config-file "$here/../e2e/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
@@ -421,6 +474,9 @@ run_scenario first_start_as_on_linux "first start: CALEND beside the executable,
 run_scenario list_saved_and_read_back "a site typed, saved, read back at the next start, opened with the window as owner"
 run_scenario run_value_from_the_parameters_page "the Run value written and removed from the parameters page"
 run_scenario second_start_shows_the_first "a second start shows the first copy and ends"
+run_scenario second_start_through_the_run_path "a second start through the upper-cased Run path meets the first copy"
+run_scenario huge_stored_sizes_are_fitted "stored sizes far beyond the screen start a window fitted to it"
+run_scenario simultaneous_starts_leave_one "two starts at the same moment leave one copy and one window"
 run_scenario second_start_brings_the_window_forward "a second start restores the minimized window and makes it active"
 run_scenario the_executable_is_a_windows_program "the executable's icon, version and manifest; stripped DLLs and licence texts"
 echo "$passed passed, $failed failed"
