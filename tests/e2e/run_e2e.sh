@@ -877,6 +877,33 @@ diminuir_from_maximized() {
         fail "closed compact: stored '$(settings_cell 0 0) $(settings_cell 1 0)', expected '$top $left' (top left)"
 }
 
+# 20. Entries that cannot open say so: a missing file, a program that is not installed
+# and a relative path each bring the error box (its text is the window tests' matter),
+# and nothing is started.
+entries_that_cannot_open_are_told() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6EXEC\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    printf '2\r\n4\r\nT\xedtulo\xa6Sites\xa6\r\nsumido\xa6/nao/existe/relatorio.txt\xa6\r\nprograma\xa6programa-que-nao-existe\xa6\r\nrelativo\xa6pasta/relatorio.txt\xa6\r\n' \
+        >"$data/CALENDARIO_EXEC.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    local entry
+    for entry in 'a missing file' 'a program not installed' 'a relative path'; do
+        activate "$WIN"
+        sleep 0.3
+        # The focus is in the grid, on the entry.
+        xdotool key Return
+        answer_box Return "error box for $entry" || return
+        box_gone() { ! find_program_box; }
+        poll 10 box_gone || fail "the box for $entry did not go"
+        activate "$WIN"
+        xdotool key Down
+    done
+    close_program
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -928,6 +955,7 @@ run_scenario recreated_list_not_replaced "a list deleted and written again is no
 run_scenario recreated_notes_not_replaced "notes deleted and written again are not replaced by Ctrl+S"
 run_scenario one_long_notes_line "a notes file of one 2 MB line shows and the window answers"
 run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place from before"
+run_scenario entries_that_cannot_open_are_told "entries that cannot open bring a message, one by one"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
