@@ -75,13 +75,14 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
         if (!commitSession(manager.allowsInteraction()))
             manager.cancel();
     });
-    // The session manager ends the program by asking it to quit, which closes the window.
+    // After its commit the session manager ends the program by asking it to quit; a
+    // quit with no session ending closes the window as the user's close does.
     qApp->installEventFilter(this);
 }
 
 bool TF_CALENDARIO::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qApp && event->type() == QEvent::Quit && isVisible())
+    if (sessionEnding_ && watched == qApp && event->type() == QEvent::Quit && isVisible())
         closeForSessionEnd();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -435,14 +436,16 @@ void TF_CALENDARIO::closeEvent(QCloseEvent *event)
 
 bool TF_CALENDARIO::commitSession(bool mayAsk)
 {
+    sessionEnding_ = false;
     if (!mayAsk) {
         saveEditsUnattended();
-        return true;
+    } else {
+        for (PageWidget *page : editedPages()) {
+            if (!settleEdits(page))
+                return false;
+        }
     }
-    for (PageWidget *page : editedPages()) {
-        if (!settleEdits(page))
-            return false;
-    }
+    sessionEnding_ = true;
     return true;
 }
 

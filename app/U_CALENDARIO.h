@@ -75,7 +75,9 @@ public:
     // lets the program ask, each edited page asks whether to save; Cancelar there
     // returns false, and the session should not end. When it may not ask, edited
     // pages are saved as they are. Nothing else happens: a session that goes on
-    // afterwards closes like any other.
+    // afterwards closes like any other. Only after this has returned true is a quit
+    // taken for the session's end (closeForSessionEnd); any other quit closes the
+    // window as the user's close does, asking first.
     bool commitSession(bool mayAsk);
     // The session is ending for real and closes the window: no question, no
     // settings save; edits made since commitSession are saved as they are.
@@ -203,6 +205,9 @@ private:
     bool startsMinimized_ = true;
     // Set only while the session's end closes the window.
     bool closingForSessionEnd_ = false;
+    // The session manager's commit went through: the quit that follows is the
+    // session's end (Qt turns its "die", and Windows' end of the session, into a quit).
+    bool sessionEnding_ = false;
     QString lastPageSaveError_;
     const PageWidget *statusOwner_ = nullptr;
     // Typing is looked at a moment after it pauses, not at each key.

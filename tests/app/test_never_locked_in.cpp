@@ -347,6 +347,36 @@ private slots:
         QCOMPARE(f.readData(kNotes), fileAfter);
     }
 
+    // Only the session manager's commit makes a quit the end of the session: a quit
+    // from anywhere else asks about the edits, as a close does.
+    void aQuitWithoutTheSessionEndingAsks_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("a plain quit") << false << QStringList{TF_CALENDARIO::kSaveChangesQuestion}
+                                      << QByteArray("stored");
+        QTest::newRow("after the session's commit") << true << QStringList{} << QByteArray("typed");
+    }
+    void aQuitWithoutTheSessionEndingAsks()
+    {
+        QFETCH(bool, committed);
+        QFETCH(QStringList, asked);
+        QFETCH(QByteArray, fileAfter);
+        WindowFixture f;
+        f.writeData(kNotes, "stored");
+        TF_CALENDARIO &w = f.start();
+        press(ui<QToolButton>(w, "BU_NOTAS"));
+        if (committed)
+            QVERIFY(w.commitSession(false));
+        ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
+        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Cancelar"));
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QCOMPARE(f.questions, asked);
+        QCOMPARE(f.readData(kNotes), fileAfter);
+    }
+
     // A logout another program cancels leaves nothing behind: the next close asks
     // about new typing and writes the settings, as any close does.
     void aSessionThatGoesOnClosesAsUsual()
