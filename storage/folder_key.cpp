@@ -11,7 +11,11 @@ std::string folderKey(const std::filesystem::path &folder)
 {
     if (const std::string identity = platform::folderIdentity(folder); !identity.empty())
         return hexKey(contentHash("id:" + identity));
-    return hexKey(contentHash("path:" + platform::normalizedFolderPath(folder)));
+    std::error_code failed;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, failed);
+    if (failed)
+        canonical = folder.lexically_normal();
+    return hexKey(contentHash("path:" + platform::foldedPathText(canonical)));
 }
 
 std::vector<std::string> earlierFolderKeys(const std::string &folderTextUtf8)

@@ -9,9 +9,9 @@
 
 namespace calend {
 
-// 16 hexadecimal digits. From the file system's own identity of the folder (device
-// and inode; on Windows the volume serial number and file id), so two paths give
-// one key exactly when they reach one folder. A folder that cannot be opened gets a
+// 16 hexadecimal digits. From the file system's own identity of the folder (the
+// device and file handle; on Windows its final path with the volume's GUID), so two
+// paths give one key exactly when they reach one folder. A folder that cannot be opened gets a
 // key from its normalized path instead, of a kind no identity key can take.
 std::string folderKey(const std::filesystem::path &folder);
 
@@ -23,9 +23,9 @@ std::vector<std::string> earlierFolderKeys(const std::string &folderTextUtf8);
 namespace platform {
 // The file system's identity of the folder as bytes; empty when it cannot be read.
 std::string folderIdentity(const std::filesystem::path &folder);
-// The path naming the folder alone: canonical where it exists, and on Windows
-// folded to one letter case and separator.
-std::string normalizedFolderPath(const std::filesystem::path &folder);
+// A canonical path as text that names the folder alone: no final separator, and
+// on Windows one letter case and one separator.
+std::string foldedPathText(const std::filesystem::path &canonical);
 } // namespace platform
 
 } // namespace calend

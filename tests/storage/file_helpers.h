@@ -5,8 +5,26 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace testfiles {
+
+// The id of a process that has ended.
+inline long endedProcessId()
+{
+#ifdef _WIN32
+    return 0x7FFFFFF0; // beyond any process id Windows hands out
+#else
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+#endif
+}
 
 inline std::string contents(const std::filesystem::path &file)
 {

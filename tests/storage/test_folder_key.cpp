@@ -103,6 +103,18 @@ private slots:
         QVERIFY(calend::folderKey(missing) != key);
     }
 
+    // A new folder may take the inode number of a deleted one: it must not take
+    // that folder's copies with it.
+    void aFolderMadeAgainIsAnotherFolder()
+    {
+        const fs::path folder = root_ / "again" / "CALEND";
+        fs::create_directories(folder);
+        const std::string before = calend::folderKey(folder);
+        fs::remove(folder);
+        fs::create_directory(folder);
+        QVERIFY(calend::folderKey(folder) != before);
+    }
+
     void recoveryCopiesKeptUnderAnEarlierKeyAreFound()
     {
         const std::string text = utf8(root_ / "app" / "CALEND") + "/";

@@ -28,14 +28,6 @@ namespace {
 
 const std::string kName = "CALENDARIO_SITES.TXT";
 
-long endedProcessId()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return static_cast<long>(child);
-}
 
 // A list of `rows` lines, told apart by `mark`.
 std::string list(char mark, int rows)

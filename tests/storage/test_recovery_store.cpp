@@ -29,19 +29,6 @@ RecoveryWriter::Making text(std::string utf8)
     };
 }
 
-// The id of a process that has ended.
-long endedProcessId()
-{
-#ifdef _WIN32
-    return 0x7FFFFFF0; // beyond any process id Windows hands out
-#else
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return static_cast<long>(child);
-#endif
-}
 
 // The name of a temporary file of `copyName` that process `owner` was writing, to
 // hold `bytes` in the end.

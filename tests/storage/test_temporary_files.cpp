@@ -20,19 +20,6 @@ using namespace testfiles;
 
 namespace {
 
-// The id of a process that has ended.
-long endedProcessId()
-{
-#ifdef _WIN32
-    return 0x7FFFFFF0; // beyond any process id Windows hands out
-#else
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return static_cast<long>(child);
-#endif
-}
 
 } // namespace
 
