@@ -32,11 +32,19 @@ failed=0
 for exe in "$@"; do
     name=$(basename "$exe" .exe)
     # Qt Test's own console output does not reach a Unix pipe from Wine: it writes a file.
-    rm -f "$folder/result.txt"
-    (cd "$folder" && QT_QPA_PLATFORM=windows timeout 300 /usr/lib/wine/wine64 "$name.exe" -o result.txt,txt) \
-        >/dev/null 2>&1
-    status=$?
-    result=$(tr -d '\r' <"$folder/result.txt" 2>/dev/null)
+    for attempt in 1 2; do
+        rm -f "$folder/result.txt"
+        (cd "$folder" && QT_QPA_PLATFORM=windows timeout 300 /usr/lib/wine/wine64 "$name.exe" -o result.txt,txt) \
+            >/dev/null 2>&1
+        status=$?
+        result=$(tr -d '\r' <"$folder/result.txt" 2>/dev/null)
+        # Wine on a virtual display now and then fails to make a window at all
+        # ("CreateWindowEx failed"): that run says nothing of the program, and the test
+        # program runs once more. Any other failure stands.
+        [ "$status" -ne 0 ] && grep -q 'CreateWindowEx failed' <<<"$result" || break
+        echo "$name: Wine could not make a window; running it again"
+        grep -E -A3 '^FAIL!' <<<"$result" | sed "s/^/$name (first run): /"
+    done
     totals=$(grep -E '^Totals: ' <<<"$result")
     echo "$name: ${totals:-no result (exit status $status)}"
     grep -E -A3 '^FAIL!' <<<"$result" | sed "s/^/$name: /"
