@@ -832,8 +832,9 @@ recreated_notes_not_replaced() {
 }
 
 # 18. A notes file of one 2 MB line with no space, the notes page as the start page: the
-# window shows it and answers at once (a page change saves the settings, closing ends the
-# program), and the file is left as it was.
+# window shows it and takes keys at once (a key typed at its end is saved by Ctrl+S, the
+# line otherwise as it was stored), and answers the toolbar (a page change saves the
+# settings, closing ends the program).
 one_long_notes_line() {
     mkdir -p "$data"
     printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6NOTAS\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
@@ -844,11 +845,18 @@ one_long_notes_line() {
     wait_main_window || return
     wait_first_display || return
     activate "$WIN"
+    # The focus is in the notes.
+    xdotool key ctrl+End
+    xdotool type Z
+    xdotool key ctrl+s
+    { cat "$scen_dir/notes.orig"; printf Z; } >"$scen_dir/notes.typed"
+    typed_saved() { cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.typed"; }
+    poll 10 typed_saved || fail "a key typed at the end of the line was not saved by Ctrl+S within 10 s"
     settings_stamp=$(settings_mtime)
     click_toolbar Calendario
     poll 10 settings_saved || fail "the calendar button got no answer within 10 s"
     close_program || return
-    cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.orig" || fail "the notes file changed"
+    cmp -s "$data/CALENDARIO_NOTAS.TXT" "$scen_dir/notes.typed" || fail "the notes file changed after its save"
 }
 
 # 19. "Diminuir" on a window the window manager maximized puts the strip where the window
@@ -953,7 +961,7 @@ run_scenario list_session_by_keyboard "a whole exec list session by the keyboard
 run_scenario typing_survives_a_kill "typing survives a kill: Escape keeps the copy, offered back and saved"
 run_scenario recreated_list_not_replaced "a list deleted and written again is not replaced by Ctrl+S"
 run_scenario recreated_notes_not_replaced "notes deleted and written again are not replaced by Ctrl+S"
-run_scenario one_long_notes_line "a notes file of one 2 MB line shows and the window answers"
+run_scenario one_long_notes_line "a notes file of one 2 MB line shows, takes a key and the window answers"
 run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place from before"
 run_scenario entries_that_cannot_open_are_told "entries that cannot open bring a message, one by one"
 

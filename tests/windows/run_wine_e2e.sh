@@ -18,6 +18,8 @@
 #    button, and ends; so does one through the upper-cased path the Run value holds;
 #  - stored sizes far beyond the screen start a window fitted to it; two starts at the
 #    same moment leave one copy and one window;
+#  - started minimized (the option, or an error reading the settings) and restored from
+#    the taskbar, the window comes back at its stored (or designed) place and size;
 #  - a second start restores the running copy's minimized window and makes it active
 #    (under openbox, for that scenario alone);
 #  - the executable carries its icon, version information and manifest, and the package
@@ -81,6 +83,13 @@ trap 'exit 130' INT TERM HUP
 
 . "$here/../e2e/common.sh"
 
+# The taskbar's part, built here: a few lines of Win32, with no runtime DLL to find.
+x86_64-w64-mingw32-g++-posix -O1 -static -o "$work/taskbar.exe" "$here/taskbar.cpp" || {
+    echo "FAIL: could not build the taskbar helper"
+    echo "0 passed, 1 failed"
+    exit 1
+}
+
 # The prefix is made once (about 20 s); `wineserver -w` waits until it is written.
 "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
@@ -113,7 +122,10 @@ start_program() {
     prog_pid=$!
 }
 
-find_main_window() { xdotool search --name '^F_CALENDARIO - V: 18/10/2021$' 2>/dev/null | head -n1; }
+main_title='F_CALENDARIO - V: 18/10/2021'
+find_main_window() { xdotool search --name "^$main_title\$" 2>/dev/null | head -n1; }
+# taskbar restore|place TITLE: what the Windows taskbar does with a window (taskbar.cpp).
+taskbar() { "$wine" "$work/taskbar.exe" "$@" 2>/dev/null | tr -d '\r'; }
 main_window_viewable() {
     WIN=$(find_main_window)
     [ -n "$WIN" ] && xwininfo -id "$WIN" 2>/dev/null | grep -q 'Map State: IsViewable'
@@ -384,6 +396,59 @@ simultaneous_starts_leave_one() {
     wait "$first" "$second" 2>/dev/null
 }
 
+# 4e. Started minimized, by the option or by an error reading the settings, and restored
+# from the taskbar (Wine, with no window manager, restores as Windows does): the window
+# comes back at its stored place and size, or at the designed ones after the error, and
+# the close stores them (top, left, width, height).
+minimized_start_restores_in_place() {
+    local case settings expected place
+    for case in option error; do
+        rm -rf "$data"
+        mkdir -p "$data"
+        if [ "$case" = option ]; then
+            settings="6\r\n6\r\n100\xa6120\xa6400\xa6300\xa6CALENDARIO\xa6\xa6\r\n${FONT_ROW}N\xa6S\xa6\xa6\xa6\xa6\xa6\r\n${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}"
+            expected="100 120 400 300"
+        else
+            settings='six\r\nsix\r\n'
+            expected="242 448 607 334"
+        fi
+        printf "$settings" >"$data/CALENDARIO_SISTEMA.TXT"
+        start_program
+        if [ "$case" = error ]; then
+            local box=""
+            error_box() { box=$(xdotool search --onlyvisible --name 'QUORVAN$' 2>/dev/null | head -n1) && [ -n "$box" ]; }
+            if ! poll 60 error_box; then
+                fail "no error box for the unreadable settings"
+                return
+            fi
+            xdotool windowfocus --sync "$box" 2>/dev/null
+            xdotool key Return
+        fi
+        minimized() { [ "$(taskbar place "$main_title")" = minimized ]; }
+        if ! poll 60 minimized; then
+            fail "$case: the window did not start as a taskbar button: $(taskbar place "$main_title")"
+            return
+        fi
+        taskbar restore "$main_title"
+        if ! poll 20 main_window_viewable; then
+            fail "$case: the taskbar did not restore the window"
+            return
+        fi
+        # The first display (after the error there is no page, so no show action to
+        # wait for), then the program's own frame watch (2 s) before the close.
+        if [ "$case" = option ]; then
+            poll 20 settings_saved || fail "option: the first display did not save the settings"
+        fi
+        sleep 2.5
+        place=$(taskbar place "$main_title")
+        close_program
+        local stored
+        stored=$(LC_ALL=C sed -n 3p "$data/CALENDARIO_SISTEMA.TXT" | cut -d $'\xa6' -f1-4 | tr $'\xa6' ' ')
+        [ "$stored" = "$expected" ] ||
+            fail "$case: restored from the taskbar at $place (Windows' left top width height); stored '$stored' at close, expected '$expected' (top left width height)"
+    done
+}
+
 second_start_brings_the_window_forward() {
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     openbox --sm-disable --config-file "$here/../e2e/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
@@ -476,6 +541,7 @@ run_scenario run_value_from_the_parameters_page "the Run value written and remov
 run_scenario second_start_shows_the_first "a second start shows the first copy and ends"
 run_scenario second_start_through_the_run_path "a second start through the upper-cased Run path meets the first copy"
 run_scenario huge_stored_sizes_are_fitted "stored sizes far beyond the screen start a window fitted to it"
+run_scenario minimized_start_restores_in_place "a minimized start restored from the taskbar comes back at its place and size"
 run_scenario simultaneous_starts_leave_one "two starts at the same moment leave one copy and one window"
 run_scenario second_start_brings_the_window_forward "a second start restores the minimized window and makes it active"
 run_scenario the_executable_is_a_windows_program "the executable's icon, version and manifest; stripped DLLs and licence texts"
