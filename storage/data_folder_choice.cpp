@@ -41,7 +41,7 @@ std::string dataFolderParentFor(const std::string &executableFolder)
     if (!facts.dataBesideExecutable)
         facts.executableFolderWritable = std::filesystem::create_directory(beside, error);
 
-    const std::string chosen = dataFolderParent(facts);
+    std::string chosen = dataFolderParent(facts);
     if (chosen != executableFolder)
         std::filesystem::create_directories(fromUtf8(chosen), error); // a failure is told by the first save
     return chosen;
