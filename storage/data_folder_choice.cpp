@@ -42,8 +42,10 @@ std::string dataFolderParentFor(const std::string &executableFolder)
         facts.executableFolderWritable = std::filesystem::create_directory(beside, error);
 
     std::string chosen = dataFolderParent(facts);
+    // Made now, as beside the executable, so the one-copy lock keys a folder that is
+    // there; a failure is told by the first save.
     if (chosen != executableFolder)
-        std::filesystem::create_directories(fromUtf8(chosen), error); // a failure is told by the first save
+        std::filesystem::create_directories(fromUtf8(chosen) / "CALEND", error);
     return chosen;
 }
 

@@ -25,9 +25,9 @@ struct DataFolderFacts
 // no "CALEND" and cannot take one; then "calendario" in the user's data folder.
 std::string dataFolderParent(const DataFolderFacts &facts);
 
-// The same choice for this computer. Makes the folder the data goes to (the
-// "CALEND" beside the executable is made to learn whether it can be; the user's
-// "calendario" folder with its parents), so the program finds it there.
+// The same choice for this computer. Makes the "CALEND" folder it chooses: beside
+// the executable, to learn whether it can be made; in the user's data folder, with
+// its parents.
 std::string dataFolderParentFor(const std::string &executableFolder);
 
 // $XDG_DATA_HOME (only an absolute path counts), else ~/.local/share; empty on

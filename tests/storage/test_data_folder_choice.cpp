@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(QString::fromStdString(chosen),
                  QString::fromStdString((inUserData ? userFolder : bin).string()));
         QCOMPARE(fs::is_directory(bin / "CALEND"), !inUserData);
-        QCOMPARE(fs::is_directory(userFolder), inUserData);
+        QCOMPARE(fs::is_directory(userFolder / "CALEND"), inUserData);
     }
 };
 
