@@ -1,10 +1,11 @@
 # make run   builds and starts the program
 # make test  builds and runs every test (benchmarks are built, not run)
+# make package  builds the Debian package: $(BUILD)/calendario-quorvan_<version>_<arch>.deb
 # make windows  builds the program for Windows: $(BUILD)-windows/P_CALENDARIO-windows.zip
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench windows clean
+.PHONY: all deps configure build run test bench package windows clean
 
 all: build
 
@@ -28,6 +29,10 @@ test: build
 
 bench: build
 	$(BUILD)/bench/table_file_bench
+
+# The program, its menu entry, software centre description and icon, under /usr.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Cross-built with MinGW-w64 against a cached Qt for Windows (tools/windows-qt.sh).
 windows: deps

@@ -126,7 +126,7 @@ void TF_CALENDARIO::createPages()
     TS_CALEND = new CalendarPage(env_.today, PC_GERAL);
     auto *sites = new LinkListPage(LinkListPage::Kind::Sites, folder, nullptr, PC_GERAL);
     TS_PARAM = new ParametersPage(env_.executablePath, PC_GERAL);
-    auto *system = new SystemPage(settings_.table(), PC_GERAL);
+    auto *system = new SystemPage(settings_.table(), folder, PC_GERAL);
     pages_ = {TS_CALEND,
               new NotesPage(folder, PC_GERAL),
               sites,

@@ -1,6 +1,7 @@
 #include "environment.h"
 
 #include "error_box.h"
+#include "storage/data_folder_choice.h"
 #include "system/shell_open.h"
 #include "widgets/file_open_dialog.h"
 
@@ -11,7 +12,8 @@ namespace calend {
 Environment Environment::desktop()
 {
     Environment env;
-    env.executableFolder = QCoreApplication::applicationDirPath();
+    env.executableFolder =
+        QString::fromStdString(dataFolderParentFor(QCoreApplication::applicationDirPath().toStdString()));
     env.executablePath = QCoreApplication::applicationFilePath();
     env.showError = [](QWidget *parent, const QString &message) {
         showErrorBox(parent, message);

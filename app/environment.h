@@ -19,7 +19,8 @@ class ShellOpener;
 
 struct Environment
 {
-    // The folder whose "CALEND" subfolder holds the data files.
+    // The folder whose "CALEND" subfolder holds the data files: the executable's own,
+    // or the user's data folder where that one cannot take it (data_folder_choice.h).
     QString executableFolder;
     // The running executable's full path (the start-with-the-session entry).
     QString executablePath;
@@ -34,7 +35,7 @@ struct Environment
     // How long typing pauses before a page's unsaved text is copied aside.
     std::chrono::milliseconds unsavedCopyAfter{2000};
 
-    // The real desktop: the executable's folder, the error box, the desktop's
+    // The real desktop: the data folder's place, the error box, the desktop's
     // handlers, the Qt file dialog and the system clock.
     static Environment desktop();
 };

@@ -15,13 +15,15 @@ packages=(
     xvfb xauth xdotool x11-utils openbox libx11-dev
     # the validators of the menu entry and the software centre description
     appstream desktop-file-utils
+    # the Debian package (make package): dpkg-shlibdeps finds the packages its libraries come from
+    dpkg-dev
     # a Wayland session with Xwayland for the end-to-end test, and Qt's Wayland
     # platform, which the program must not pick there
     weston xwayland qt6-wayland
     # the Windows program: Debian's MinGW-w64 cross compiler (POSIX threads, as the Qt for
     # Windows of tools/windows-qt.sh), Wine to run it, unzip to unpack its package as a
-    # user would, and what the Qt recipe uses to fetch and patch Debian's Qt sources
-    g++-mingw-w64-x86-64-posix wine64 unzip dpkg-dev patch xz-utils
+    # user would, and what the Qt recipe uses to fetch and patch Debian's Qt sources (with dpkg-dev)
+    g++-mingw-w64-x86-64-posix wine64 unzip patch xz-utils
 )
 packages+=("$@")
 

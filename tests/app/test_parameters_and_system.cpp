@@ -691,6 +691,28 @@ private slots:
         QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
     }
 
+    // The system page says where the data folder is, and a long path does not widen
+    // the compact strip.
+    void systemPageSaysWhereTheDataIs_data()
+    {
+        QTest::addColumn<QString>("programFolder");
+        QTest::newRow("the test's folder") << QString();
+        QTest::newRow("a long path") << QString(200, u'p');
+    }
+    void systemPageSaysWhereTheDataIs()
+    {
+        QFETCH(QString, programFolder);
+        WindowFixture f;
+        f.programFolder = programFolder;
+        QVERIFY(QDir().mkpath(f.exeFolder()));
+        TF_CALENDARIO &w = f.start();
+        ui<QToolButton>(w, "BU_MENOS")->click();
+        ui<QAction>(w, "Sistema")->trigger();
+        QCOMPARE(ui<QLabel>(w, "dataFolder")->text(),
+                 QStringLiteral("Pasta dos dados: ") + QDir::toNativeSeparators(f.dataFolder()));
+        QCOMPARE(QSize(w.windowWidth(), w.windowHeight()), QSize(250, 93));
+    }
+
     void selectingASettingsCellSetsTheSitesRow_data()
     {
         QTest::addColumn<int>("col");

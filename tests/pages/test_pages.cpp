@@ -138,7 +138,7 @@ private slots:
             {&f.adopt(new LinkListPage(LinkListPage::Kind::Exec, f.folder, nullptr)), true},
             {&f.adopt(new AnnotationsPage(f.folder)), true},
             {&f.adopt(new ParametersPage(QStringLiteral("/opt/P_CALENDARIO"))), true},
-            {&f.adopt(new SystemPage(settings)), false},
+            {&f.adopt(new SystemPage(settings, f.folder)), false},
         };
         for (const auto &[page, ownSave] : pages) {
             QCOMPARE(page->hasOwnSave(), ownSave);
