@@ -30,6 +30,8 @@ public:
 
     explicit PageWidget(const char *name, QWidget *parent = nullptr);
 
+    // The user chose the page (its toolbar button or menu item), before it is shown.
+    virtual void chosen() {}
     // Runs as the page becomes visible. Throws; the page is visible all the same.
     virtual void showAction() {}
     // What the page's own save button does. Throws. False when the user chose not
