@@ -382,8 +382,8 @@ bool TF_CALENDARIO::settleEdits(PageWidget *page)
         return true;
     const int choice =
         env_.ask
-            ? env_.ask(this, kSaveChangesQuestion,
-                       {QStringLiteral("Salvar"), QStringLiteral("Descartar"), QStringLiteral("Cancelar")}, 0)
+            ? env_.ask(this, {QuestionId::SaveChanges, kSaveChangesQuestion,
+                              {QStringLiteral("Salvar"), QStringLiteral("Descartar"), QStringLiteral("Cancelar")}, 0})
             : 1;
     if (choice == 1) {
         // Dropped whatever happens: a file that cannot be read back is shown as an error.
@@ -418,8 +418,8 @@ bool TF_CALENDARIO::FormClose()
     const bool again = *failure == lastCloseError_;
     lastCloseError_ = *failure;
     return again && env_.ask &&
-           env_.ask(this, QStringLiteral("Fechar sem salvar as configurações?"),
-                    {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
+           env_.ask(this, {QuestionId::CloseWithoutSettings, QStringLiteral("Fechar sem salvar as configurações?"),
+                           {QStringLiteral("Sim"), QStringLiteral("Não")}, 1}) == 0;
 }
 
 void TF_CALENDARIO::closeEvent(QCloseEvent *event)
@@ -479,18 +479,18 @@ TF_CALENDARIO::CopyAnswer TF_CALENDARIO::askAboutCopy(const QString &pageTitle, 
         return CopyAnswer::Recover;
     const QString later = QStringLiteral("Manter para depois");
     const int choice =
-        env_.ask(this,
-                 QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
-                     .arg(pageTitle, when),
-                 {QStringLiteral("Recuperar"), QStringLiteral("Descartar"), later}, 0);
+        env_.ask(this, {QuestionId::RecoverCopy,
+                        QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
+                            .arg(pageTitle, when),
+                        {QStringLiteral("Recuperar"), QStringLiteral("Descartar"), later}, 0});
     if (choice == 0)
         return CopyAnswer::Recover;
     if (choice != 1)
         return CopyAnswer::Later;
     const int confirmed = env_.ask(
-        this,
-        QStringLiteral("%1: apagar para sempre o texto de %2 que não foi gravado?").arg(pageTitle, when),
-        {QStringLiteral("Apagar"), later}, 1);
+        this, {QuestionId::DeleteCopy,
+               QStringLiteral("%1: apagar para sempre o texto de %2 que não foi gravado?").arg(pageTitle, when),
+               {QStringLiteral("Apagar"), later}, 1});
     return confirmed == 0 ? CopyAnswer::Discard : CopyAnswer::Later;
 }
 

@@ -9,6 +9,7 @@
 #include "storage/data_folder.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
+#include "tests/support/scripted_questions.h"
 #include "widgets/cp1252.h"
 #include "widgets/string_grid.h"
 
@@ -28,7 +29,7 @@ namespace {
 const QByteArray S("\xA6");
 
 // A data folder of its own, and the answers a page gets to its questions.
-class PageFixture
+class PageFixture : public ScriptedQuestions
 {
 public:
     PageFixture()
@@ -53,18 +54,13 @@ public:
 
     template <typename Page> Page &adopt(Page *page)
     {
-        page->setAsk([this](QWidget *, const QString &text, const QStringList &buttons, int defaultButton) {
-            questions << text;
-            return answer.isEmpty() ? defaultButton : static_cast<int>(buttons.indexOf(answer));
-        });
+        page->setAsk(asker());
         owned.emplace_back(page);
         return *page;
     }
 
     QTemporaryDir dir;
     DataFolder folder;
-    QStringList questions;
-    QString answer;
     std::vector<std::unique_ptr<QWidget>> owned;
 };
 
@@ -169,9 +165,11 @@ private slots:
         QSignalSpy status(&sites, &PageWidget::statusMessage);
         sites.showAction();
         QVERIFY(!sites.isEdited());
+        f.answers.insert(QuestionId::BackupKept, QStringLiteral("OK"));
         sites.save();
         const QString backup = f.path(Page::Sites) + QStringLiteral(".bak");
         QCOMPARE(QFile::exists(backup), keptAsBackup);
+        QCOMPARE(f.asked.contains(QuestionId::BackupKept), keptAsBackup);
         if (keptAsBackup) {
             QCOMPARE(f.read(backup), file);
             QCOMPARE(status.count(), 1);
