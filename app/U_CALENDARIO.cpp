@@ -2,12 +2,11 @@
 
 #include "data_folder_watch.h"
 #include "outer_geometry.h"
+#include "page_table.h"
 #include "status_line.h"
 #include "unsaved_text_keeper.h"
-#include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
 #include "pages/link_list_page.h"
-#include "pages/notes_page.h"
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
 #include "system/shell_open.h"
@@ -122,18 +121,11 @@ void TF_CALENDARIO::createControls()
 void TF_CALENDARIO::createPages()
 {
     // In the window from the start, so captions are measured in the font they are shown in.
-    const DataFolder &folder = settings_.folder();
-    TS_CALEND = new CalendarPage(env_.today, PC_GERAL);
-    auto *sites = new LinkListPage(LinkListPage::Kind::Sites, folder, nullptr, PC_GERAL);
-    TS_PARAM = new ParametersPage(env_.executablePath, PC_GERAL);
-    auto *system = new SystemPage(settings_.table(), folder, PC_GERAL);
-    pages_ = {TS_CALEND,
-              new NotesPage(folder, PC_GERAL),
-              sites,
-              new LinkListPage(LinkListPage::Kind::Exec, folder, env_.fileDialog.get(), PC_GERAL),
-              new AnnotationsPage(folder, PC_GERAL),
-              TS_PARAM,
-              system};
+    const PageMaking making{env_, settings_.folder(), settings_.table(), PC_GERAL};
+    for (const PageEntry &entry : pageTable())
+        pages_.at(pageIndex(entry.page)) = entry.make(making);
+    TS_CALEND = qobject_cast<CalendarPage *>(pageWidget(Page::Calendar));
+    TS_PARAM = qobject_cast<ParametersPage *>(pageWidget(Page::Parameters));
 
     unsavedMarksLater_ = new QTimer(this);
     unsavedMarksLater_->setSingleShot(true);
@@ -166,10 +158,11 @@ void TF_CALENDARIO::createPages()
         tellSaved();
     });
     connect(TS_PARAM, &ParametersPage::calendarRequested, this,
-            [this] { guard([this] { BU_CALENDClick(); }); });
+            [this] { guard([this] { choosePage(Page::Calendar); }); });
     connect(TS_PARAM, &ParametersPage::textFontChosen, this, &TF_CALENDARIO::applyTextFont);
     // The settings grid has always set the sites list's current row.
-    connect(system, &SystemPage::rowSelected, sites, &LinkListPage::setCurrentRow);
+    connect(qobject_cast<SystemPage *>(pageWidget(Page::System)), &SystemPage::rowSelected,
+            qobject_cast<LinkListPage *>(pageWidget(Page::Sites)), &LinkListPage::setCurrentRow);
 }
 
 PageWidget *TF_CALENDARIO::pageWidget(calend::Page page) const
@@ -233,9 +226,12 @@ void TF_CALENDARIO::followDataFolder()
 {
     auto *watch = new DataFolderWatch(this);
     const DataFolder &folder = settings_.folder();
-    watch->watch(folder.path(DataFile::Settings).parent_path(),
-                 {folder.path(DataFile::Sites), folder.path(DataFile::Exec),
-                  folder.path(DataFile::Annotations), folder.path(DataFile::Notes)});
+    std::vector<std::filesystem::path> files;
+    for (const StoredPage &page : kStoredPages) {
+        if (page.fileName)
+            files.push_back(folder.path(page.page));
+    }
+    watch->watch(folder.settingsPath().parent_path(), files);
     connect(watch, &DataFolderWatch::changed, this, [this] {
         for (PageWidget *page : pages_) {
             if (const auto failure = failureOf([page] { page->followFileOnDisk(); }))
@@ -251,7 +247,7 @@ void TF_CALENDARIO::LER_SISTEMA()
             showError(interruptedSaveText(save));
     };
     try {
-        settings_.LER_SISTEMA(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM,
+        settings_.read(QDir::toNativeSeparators(env_.executableFolder).toStdString(), *TS_PARAM,
                               *this);
     } catch (...) {
         tellInterruptedSaves();
@@ -287,7 +283,7 @@ void TF_CALENDARIO::GRA_SISTEMA()
     snapshot.activePage = activePage();
     for (const PageWidget *page : pages_)
         page->fillSettings(snapshot);
-    if (const auto backup = settings_.GRA_SISTEMA(snapshot))
+    if (const auto backup = settings_.write(snapshot))
         StatusBar1->showMessage(QStringLiteral("O arquivo anterior foi guardado em %1")
                                     .arg(QString::fromStdU16String(backup->u16string())));
 }
@@ -386,8 +382,8 @@ bool TF_CALENDARIO::settleEdits(PageWidget *page)
         return true;
     const int choice =
         env_.ask
-            ? env_.ask(this, kSaveChangesQuestion,
-                       {QStringLiteral("Salvar"), QStringLiteral("Descartar"), QStringLiteral("Cancelar")}, 0)
+            ? env_.ask(this, {QuestionId::SaveChanges, kSaveChangesQuestion,
+                              {QStringLiteral("Salvar"), QStringLiteral("Descartar"), QStringLiteral("Cancelar")}, 0})
             : 1;
     if (choice == 1) {
         // Dropped whatever happens: a file that cannot be read back is shown as an error.
@@ -422,8 +418,8 @@ bool TF_CALENDARIO::FormClose()
     const bool again = *failure == lastCloseError_;
     lastCloseError_ = *failure;
     return again && env_.ask &&
-           env_.ask(this, QStringLiteral("Fechar sem salvar as configurações?"),
-                    {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
+           env_.ask(this, {QuestionId::CloseWithoutSettings, QStringLiteral("Fechar sem salvar as configurações?"),
+                           {QStringLiteral("Sim"), QStringLiteral("Não")}, 1}) == 0;
 }
 
 void TF_CALENDARIO::closeEvent(QCloseEvent *event)
@@ -483,18 +479,18 @@ TF_CALENDARIO::CopyAnswer TF_CALENDARIO::askAboutCopy(const QString &pageTitle, 
         return CopyAnswer::Recover;
     const QString later = QStringLiteral("Manter para depois");
     const int choice =
-        env_.ask(this,
-                 QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
-                     .arg(pageTitle, when),
-                 {QStringLiteral("Recuperar"), QStringLiteral("Descartar"), later}, 0);
+        env_.ask(this, {QuestionId::RecoverCopy,
+                        QStringLiteral("%1: há um texto de %2 que não foi gravado.\nRecuperar esse texto?")
+                            .arg(pageTitle, when),
+                        {QStringLiteral("Recuperar"), QStringLiteral("Descartar"), later}, 0});
     if (choice == 0)
         return CopyAnswer::Recover;
     if (choice != 1)
         return CopyAnswer::Later;
     const int confirmed = env_.ask(
-        this,
-        QStringLiteral("%1: apagar para sempre o texto de %2 que não foi gravado?").arg(pageTitle, when),
-        {QStringLiteral("Apagar"), later}, 1);
+        this, {QuestionId::DeleteCopy,
+               QStringLiteral("%1: apagar para sempre o texto de %2 que não foi gravado?").arg(pageTitle, when),
+               {QStringLiteral("Apagar"), later}, 1});
     return confirmed == 0 ? CopyAnswer::Discard : CopyAnswer::Later;
 }
 

@@ -124,15 +124,10 @@ private:
     // Toolbar, size steps and menu.
     void BU_MENOSClick();
     void BU_MAISClick();
-    void BU_CALENDClick();
-    void BU_NOTASClick();
-    void BU_SITEClick();
-    void BU_EXECClick();
-    void BU_ANOTAClick();
+    // What a page's button or menu item does (app/page_table).
+    void choosePage(calend::Page page);
     void BU_SALVA_BClick();
-    void Parmetros1Click();
     void M_PARAMClick();
-    void SistemaClick();
     void QUORVAN1Click();
     void Sair1Click();
 
@@ -178,23 +173,18 @@ private:
     QFrame *Panel5 = nullptr;
     QToolButton *BU_MENOS = nullptr;
     QToolButton *BU_MAIS = nullptr;
-    QToolButton *BU_CALEND = nullptr;
-    QToolButton *BU_NOTAS = nullptr;
-    QToolButton *BU_SITE = nullptr;
-    QToolButton *BU_EXEC = nullptr;
-    QToolButton *BU_ANOTA = nullptr;
     QToolButton *BU_SALVA_B = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QMenu *Arquivo1 = nullptr;
-    QAction *Parmetros1 = nullptr;
     QAction *M_PARAM = nullptr;
-    QAction *Sistema = nullptr;
     QAction *QUORVAN1 = nullptr;
     QAction *Sair1 = nullptr;
     QAction *saveVisiblePage_ = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     PageControl *PC_GERAL = nullptr;
 
+    // In page order (calend::Page): each page's toolbar button or menu item (app/page_table).
+    std::array<QObject *, 7> pageControls_{};
     // In page order (calend::Page). The calendar is also detached and attached by
     // the size steps; the parameters page reads its options from the settings.
     std::array<PageWidget *, 7> pages_{};

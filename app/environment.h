@@ -3,6 +3,8 @@
 // real date.
 #pragma once
 
+#include "widgets/question.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,9 +28,7 @@ struct Environment
     QString executablePath;
     // Shows an error message (the program's error box).
     std::function<void(QWidget *parent, const QString &message)> showError;
-    // Asks a question; returns the index of the button chosen.
-    std::function<int(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton)>
-        ask;
+    Ask ask;
     std::shared_ptr<ShellOpener> shell;
     std::shared_ptr<FileOpenDialog> fileDialog;
     std::function<QDate()> today;

@@ -20,16 +20,16 @@ void showErrorBox(QWidget *parent, const QString &message)
     box.exec();
 }
 
-int askQuestion(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton)
+int askQuestion(QWidget *parent, const Question &question)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf16(kApplicationTitle), text, QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(QMessageBox::Question, QString::fromUtf16(kApplicationTitle), question.text,
+                    QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("QuestionBox"));
     QList<QPushButton *> added;
-    for (const QString &caption : buttons)
+    for (const QString &caption : question.buttons)
         added << box.addButton(caption, QMessageBox::ActionRole);
-    if (defaultButton >= 0 && defaultButton < added.size())
-        box.setDefaultButton(added.at(defaultButton));
+    if (question.defaultButton >= 0 && question.defaultButton < added.size())
+        box.setDefaultButton(added.at(question.defaultButton));
     if (!added.isEmpty())
         box.setEscapeButton(added.constLast());
     box.exec();

@@ -1,8 +1,9 @@
 // The program's error box and question box.
 #pragma once
 
+#include "widgets/question.h"
+
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,6 @@ void showErrorBox(QWidget *parent, const QString &message);
 
 // A question with the program's title and the given buttons, left to right;
 // returns the index of the one chosen (Escape or the close box choose the last).
-int askQuestion(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton);
+int askQuestion(QWidget *parent, const Question &question);
 
 } // namespace calend

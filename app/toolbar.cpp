@@ -1,6 +1,7 @@
 // The toolbar that stands in for the page tabs, the size steps from the compact
 // strip to maximized, and the main menu.
 #include "outer_geometry.h"
+#include "page_table.h"
 #include "pages/calendar_page.h"
 #include "pages/page_widget.h"
 #include "system/shell_open.h"
@@ -82,11 +83,11 @@ void TF_CALENDARIO::createToolbarAndMenu()
     };
     BU_MENOS = button("BU_MENOS", QStringLiteral("Diminuir"), Glyph::Shrink, 4, 25, true);
     BU_MAIS = button("BU_MAIS", QStringLiteral("Aumentar"), Glyph::Enlarge, 29, 25, true);
-    BU_CALEND = button("BU_CALEND", QStringLiteral("Calendário"), Glyph::Calendar, 56, 32, true);
-    BU_NOTAS = button("BU_NOTAS", QStringLiteral("Notas"), Glyph::Notes, 88, 32, true);
-    BU_SITE = button("BU_SITE", QStringLiteral("Abrir Site"), Glyph::Sites, 120, 32, true);
-    BU_EXEC = button("BU_EXEC", QStringLiteral("Executar"), Glyph::Exec, 152, 32, true);
-    BU_ANOTA = button("BU_ANOTA", QStringLiteral("Anotações"), Glyph::Annotations, 184, 32, true);
+    for (const PageEntry &entry : pageTable()) {
+        if (entry.control == PageEntry::Control::ToolButton)
+            pageControls_.at(pageIndex(entry.page)) = button(entry.controlName, QString::fromUtf8(entry.caption),
+                                                              entry.glyph, entry.left, kPageButtonWidth, true);
+    }
     BU_SALVA_B = button("BU_SALVA_B", QStringLiteral("SALVA Cadastros"), Glyph::SaveAll, 216, 32, false);
 
     MainMenu1 = new QMenuBar(this);
@@ -101,9 +102,15 @@ void TF_CALENDARIO::createToolbarAndMenu()
         owner->addAction(action);
         return action;
     };
-    Parmetros1 = item(Arquivo1, "Parmetros1", QStringLiteral("&Parâmetros"));
+    for (const PageEntry &entry : pageTable()) {
+        if (entry.control == PageEntry::Control::FileMenuItem)
+            pageControls_.at(pageIndex(entry.page)) = item(Arquivo1, entry.controlName, QString::fromUtf8(entry.caption));
+    }
+    // The parameters' own save sits under their page's item.
     M_PARAM = item(Arquivo1, "M_PARAM", QStringLiteral("Sal&var Parâmetros"));
-    Sistema = item(Arquivo1, "Sistema", QStringLiteral("&Sistema"));
+    const QList<QAction *> items = Arquivo1->actions();
+    Arquivo1->removeAction(M_PARAM);
+    Arquivo1->insertAction(items.value(items.indexOf(pageControls_.at(pageIndex(Page::Parameters))) + 1), M_PARAM);
     QUORVAN1 = item(MainMenu1, "QUORVAN1", QStringLiteral("&QUORVAN"));
     Sair1 = item(MainMenu1, "Sair1", QStringLiteral("Sai&r"));
     Sair1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -128,15 +135,17 @@ void TF_CALENDARIO::connectHandlers()
     };
     onClick(BU_MENOS, &TF_CALENDARIO::BU_MENOSClick);
     onClick(BU_MAIS, &TF_CALENDARIO::BU_MAISClick);
-    onClick(BU_CALEND, &TF_CALENDARIO::BU_CALENDClick);
-    onClick(BU_NOTAS, &TF_CALENDARIO::BU_NOTASClick);
-    onClick(BU_SITE, &TF_CALENDARIO::BU_SITEClick);
-    onClick(BU_EXEC, &TF_CALENDARIO::BU_EXECClick);
-    onClick(BU_ANOTA, &TF_CALENDARIO::BU_ANOTAClick);
     onClick(BU_SALVA_B, &TF_CALENDARIO::BU_SALVA_BClick);
-    onTrigger(Parmetros1, &TF_CALENDARIO::Parmetros1Click);
     onTrigger(M_PARAM, &TF_CALENDARIO::M_PARAMClick);
-    onTrigger(Sistema, &TF_CALENDARIO::SistemaClick);
+    for (const PageEntry &entry : pageTable()) {
+        const Page page = entry.page;
+        QObject *control = pageControls_.at(pageIndex(page));
+        const auto choose = [this, page] { guard([this, page] { choosePage(page); }); };
+        if (auto *button = qobject_cast<QToolButton *>(control))
+            connect(button, &QToolButton::clicked, this, choose);
+        else if (auto *action = qobject_cast<QAction *>(control))
+            connect(action, &QAction::triggered, this, choose);
+    }
     onTrigger(QUORVAN1, &TF_CALENDARIO::QUORVAN1Click);
     onTrigger(Sair1, &TF_CALENDARIO::Sair1Click);
     onTrigger(saveVisiblePage_, &TF_CALENDARIO::saveVisiblePage);
@@ -182,58 +191,16 @@ void TF_CALENDARIO::focusActivePage()
         page->focusMainControl();
 }
 
-void TF_CALENDARIO::BU_CALENDClick()
+// A page's toolbar button or menu item: its page, after the edits of the page left
+// are settled, brought back from the compact strip to the page's size step.
+void TF_CALENDARIO::choosePage(Page page)
 {
-    if (!mayLeaveFor(calend::Page::Calend))
+    if (!mayLeaveFor(page))
         return;
-    TS_CALEND->setAttached(true);
-    bringBackToSize(0);
-    showPage(calend::Page::Calend);
-}
-
-void TF_CALENDARIO::BU_NOTASClick()
-{
-    if (!mayLeaveFor(calend::Page::Nota))
-        return;
-    bringBackToSize(0);
-    showPage(calend::Page::Nota);
-}
-
-void TF_CALENDARIO::BU_SITEClick()
-{
-    if (!mayLeaveFor(calend::Page::Site))
-        return;
-    bringBackToSize(1);
-    showPage(calend::Page::Site);
-}
-
-void TF_CALENDARIO::BU_EXECClick()
-{
-    if (!mayLeaveFor(calend::Page::Exec))
-        return;
-    bringBackToSize(1);
-    showPage(calend::Page::Exec);
-}
-
-void TF_CALENDARIO::BU_ANOTAClick()
-{
-    if (!mayLeaveFor(calend::Page::Anota))
-        return;
-    bringBackToSize(1);
-    showPage(calend::Page::Anota);
-}
-
-void TF_CALENDARIO::Parmetros1Click()
-{
-    if (!mayLeaveFor(calend::Page::Param))
-        return;
-    bringBackToSize(1);
-    showPage(calend::Page::Param);
-}
-
-void TF_CALENDARIO::SistemaClick()
-{
-    showPage(calend::Page::Sistema);
+    pageWidget(page)->chosen();
+    if (const std::optional<int> step = pageTable().at(pageIndex(page)).sizeStep)
+        bringBackToSize(*step);
+    showPage(page);
 }
 
 void TF_CALENDARIO::M_PARAMClick()
@@ -274,12 +241,9 @@ void TF_CALENDARIO::saveVisiblePage()
 
 void TF_CALENDARIO::showUnsavedMarks()
 {
-    // In page order; the parameters and system pages have no toolbar button.
-    const std::array<QToolButton *, 7> buttons{BU_CALEND, BU_NOTAS, BU_SITE, BU_EXEC,
-                                               BU_ANOTA,  nullptr,  nullptr};
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (buttons.at(i))
-            markUnsaved(*buttons.at(i), pages_.at(i)->isEdited());
+        if (auto *button = qobject_cast<QToolButton *>(pageControls_.at(i)))
+            markUnsaved(*button, pages_.at(i)->isEdited());
     }
 }
 

@@ -27,7 +27,7 @@ namespace calend {
 AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_ANOTA", parent), Panel6(makeButtonBar(this, "Panel6", 33)),
       GRID_ANOTA(new StringGrid(2, 2, 0, this)), M_ANOTA(new MemoEdit(this)),
-      file_([&folder] { return folder.path(DataFile::Annotations); })
+      file_([&folder] { return folder.path(Page::Annotations); })
 {
     const auto button = [this](const char *name, const QString &hint, Glyph glyph, int left) {
         return makeToolButton(Panel6, name, hint, glyphIcon(glyph), QRect(left, 3, 32, 26));

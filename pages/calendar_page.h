@@ -19,6 +19,8 @@ public:
     // The calendar opens on the day `clock` gives.
     explicit CalendarPage(std::function<QDate()> clock, QWidget *parent = nullptr);
 
+    // The calendar button attaches the calendar again.
+    void chosen() override { setAttached(true); }
     // Showing the calendar only saves the settings.
     void showAction() override;
     void fillSettings(SettingsSnapshot &snapshot) const override;

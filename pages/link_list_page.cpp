@@ -36,11 +36,11 @@ struct ListNames
     const char *panel;
     const char *grid;
     const char *buttonPrefix; // "BU_<prefix>_MAIS", ...
-    DataFile file;
+    Page file;
 };
 
-constexpr ListNames kSitesNames = {"TS_SITE", "Panel2", "GRID_SITES", "BU_SITE", DataFile::Sites};
-constexpr ListNames kExecNames = {"TS_EXEC", "Panel3", "GRID_EXEC", "BU_EXEC", DataFile::Exec};
+constexpr ListNames kSitesNames = {"TS_SITE", "Panel2", "GRID_SITES", "BU_SITE", Page::Sites};
+constexpr ListNames kExecNames = {"TS_EXEC", "Panel3", "GRID_EXEC", "BU_EXEC", Page::Exec};
 
 const ListNames &namesOf(LinkListPage::Kind kind)
 {

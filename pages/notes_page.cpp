@@ -21,7 +21,7 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_NOTA", parent), Panel1(makeButtonBar(this, "Panel1", 33)),
       BU_NOTAS_SALVA(makeToolButton(Panel1, "BU_NOTAS_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
                                     glyphIcon(Glyph::Save), QRect(8, 2, 32, 26), false)),
-      E_NOTAS(new MemoEdit(this)), file_([&folder] { return folder.path(DataFile::Notes); })
+      E_NOTAS(new MemoEdit(this)), file_([&folder] { return folder.path(Page::Notes); })
 {
     E_NOTAS->setObjectName(QStringLiteral("E_NOTAS"));
     E_NOTAS->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -33,9 +33,9 @@ void PageWidget::onClick(QAbstractButton *button, std::function<void()> action)
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] { guard(action); });
 }
 
-int PageWidget::ask(const QString &text, const QStringList &buttons, int defaultButton) const
+int PageWidget::ask(const Question &question) const
 {
-    return ask_ ? ask_(window(), text, buttons, defaultButton) : defaultButton;
+    return ask_ ? ask_(window(), question) : question.defaultButton;
 }
 
 // Unchanged since the last load or save is the quick answer; changed and back
@@ -152,27 +152,30 @@ bool PageWidget::readyToSave(StoredFile &file, const std::function<void()> &relo
     if (changedElsewhere) {
         const QString name = QString::fromStdU16String(file.path().filename().u16string());
         const int choice =
-            ask(QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto aqui.\n"
-                               "Sobrescrever as alterações feitas nele?")
-                    .arg(name),
-                {QStringLiteral("Sobrescrever"), QStringLiteral("Recarregar do disco"),
-                 QStringLiteral("Cancelar")},
-                2);
+            ask({QuestionId::OverwriteOutsideChange,
+                 QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto aqui.\n"
+                                "Sobrescrever as alterações feitas nele?")
+                     .arg(name),
+                 {QStringLiteral("Sobrescrever"), QStringLiteral("Recarregar do disco"), QStringLiteral("Cancelar")},
+                 2});
         if (choice == 1)
             reload();
         if (choice != 0)
             return false;
     }
     if (!unstorable_.isEmpty()) {
-        const int choice = ask(QStringLiteral("Estes caracteres não podem ser gravados no arquivo e ficarão "
-                                              "como \"?\": %1\nGravar assim?")
-                                   .arg(unstorable_),
-                               {QStringLiteral("Gravar"), QStringLiteral("Cancelar")}, 1);
+        const int choice = ask({QuestionId::SaveUnstorable,
+                                QStringLiteral("Estes caracteres não podem ser gravados no arquivo e ficarão "
+                                               "como \"?\": %1\nGravar assim?")
+                                    .arg(unstorable_),
+                                {QStringLiteral("Gravar"), QStringLiteral("Cancelar")},
+                                1});
         if (choice != 0)
             return false;
     }
-    if (!readBack.isEmpty() && ask(readBack + QStringLiteral("\nGravar assim?"),
-                                   {QStringLiteral("Gravar"), QStringLiteral("Cancelar")}, 1) != 0)
+    if (!readBack.isEmpty() &&
+        ask({QuestionId::SaveReadBackChange, readBack + QStringLiteral("\nGravar assim?"),
+             {QStringLiteral("Gravar"), QStringLiteral("Cancelar")}, 1}) != 0)
         return false;
     return true;
 }
@@ -210,8 +213,8 @@ void PageWidget::saveStored(StoredFile &file, const StoredFile::Writer &write)
         // The status bar cuts a long path off and soon clears it: the box shows it
         // whole (unless nobody is there to read it, at the session's end).
         if (!unattended_)
-            ask(QStringLiteral("O arquivo anterior foi guardado em:\n%1").arg(where), {QStringLiteral("OK")},
-                0);
+            ask({QuestionId::BackupKept, QStringLiteral("O arquivo anterior foi guardado em:\n%1").arg(where),
+                 {QStringLiteral("OK")}, 0});
     }
 }
 

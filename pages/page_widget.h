@@ -7,6 +7,7 @@
 
 #include "storage/settings.h"
 #include "storage/stored_file.h"
+#include "widgets/question.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,12 +25,10 @@ class PageWidget : public QWidget
     Q_OBJECT
 
 public:
-    // Asks the user to choose one of `buttons`; returns the index chosen.
-    using Ask = std::function<int(QWidget *parent, const QString &text, const QStringList &buttons,
-                                  int defaultButton)>;
-
     explicit PageWidget(const char *name, QWidget *parent = nullptr);
 
+    // The user chose the page (its toolbar button or menu item), before it is shown.
+    virtual void chosen() {}
     // Runs as the page becomes visible. Throws; the page is visible all the same.
     virtual void showAction() {}
     // What the page's own save button does. Throws. False when the user chose not
@@ -120,7 +119,8 @@ protected:
     // A click on one of the page's buttons runs `action` as a guarded handler.
     void onClick(QAbstractButton *button, std::function<void()> action);
 
-    int ask(const QString &text, const QStringList &buttons, int defaultButton) const;
+    // The index of the button chosen; the default one when nobody can answer.
+    int ask(const Question &question) const;
 
     // The bytes the page would store now; pages without a file of their own keep
     // the empty default and are never edited.

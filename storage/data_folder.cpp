@@ -17,21 +17,14 @@ std::filesystem::path fromUtf8(const std::string &text)
 
 } // namespace
 
-const char *dataFileName(DataFile file)
+std::vector<std::string_view> dataFileNames()
 {
-    switch (file) {
-    case DataFile::Settings:
-        return "CALENDARIO_SISTEMA.TXT";
-    case DataFile::Sites:
-        return "CALENDARIO_SITES.TXT";
-    case DataFile::Exec:
-        return "CALENDARIO_EXEC.TXT";
-    case DataFile::Annotations:
-        return "CALENDARIO_ANOTA.TXT";
-    case DataFile::Notes:
-        return "CALENDARIO_NOTAS.TXT";
+    std::vector<std::string_view> names{kSettingsFileName};
+    for (const StoredPage &page : kStoredPages) {
+        if (page.fileName)
+            names.emplace_back(page.fileName);
     }
-    return "";
+    return names;
 }
 
 void DataFolder::setExecutableFolder(const std::string &executableFolder)
@@ -39,9 +32,15 @@ void DataFolder::setExecutableFolder(const std::string &executableFolder)
     text_ = parameterFolder(executableFolder);
 }
 
-std::filesystem::path DataFolder::path(DataFile file) const
+std::filesystem::path DataFolder::settingsPath() const
 {
-    return fromUtf8(text_ + dataFileName(file));
+    return fromUtf8(text_ + kSettingsFileName);
+}
+
+std::filesystem::path DataFolder::path(Page page) const
+{
+    const auto name = pageFileName(page);
+    return name ? fromUtf8(text_ + std::string(*name)) : std::filesystem::path();
 }
 
 void DataFolder::create() const
@@ -52,17 +51,15 @@ void DataFolder::create() const
 
 void DataFolder::removeStaleTemporaryFiles() const
 {
-    for (const DataFile file :
-         {DataFile::Settings, DataFile::Sites, DataFile::Exec, DataFile::Annotations, DataFile::Notes})
-        calend::removeStaleTemporaryFiles(fromUtf8(text_), dataFileName(file));
+    for (const std::string_view name : dataFileNames())
+        calend::removeStaleTemporaryFiles(fromUtf8(text_), name);
 }
 
 std::vector<InterruptedSave> DataFolder::recoverInterruptedSaves() const
 {
     std::vector<InterruptedSave> found;
-    for (const DataFile file :
-         {DataFile::Settings, DataFile::Sites, DataFile::Exec, DataFile::Annotations, DataFile::Notes}) {
-        for (InterruptedSave &save : calend::recoverInterruptedSaves(fromUtf8(text_), dataFileName(file)))
+    for (const std::string_view name : dataFileNames()) {
+        for (InterruptedSave &save : calend::recoverInterruptedSaves(fromUtf8(text_), name))
             found.push_back(std::move(save));
     }
     return found;

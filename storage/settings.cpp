@@ -101,15 +101,11 @@ bool readMinimize(const CellTable &settings)
 Page readPage(const CellTable &settings)
 {
     const std::string_view name = at(settings, kPage);
-    if (name == "NOTAS")
-        return Page::Nota;
-    if (name == "SITES")
-        return Page::Site;
-    if (name == "EXEC")
-        return Page::Exec;
-    if (name == "ANOTA")
-        return Page::Anota;
-    return Page::Calend;
+    for (const StoredPage &stored : kStoredPages) {
+        if (stored.settingsName && name == stored.settingsName)
+            return stored.page;
+    }
+    return Page::Calendar;
 }
 
 std::int32_t readCalendarFontSize(const CellTable &settings)
@@ -146,20 +142,8 @@ std::string fontNameForUse(const std::string &name)
 
 const char *storedPageName(std::optional<Page> page)
 {
-    if (!page)
-        return "CALENDARIO";
-    switch (*page) {
-    case Page::Nota:
-        return "NOTAS";
-    case Page::Site:
-        return "SITES";
-    case Page::Exec:
-        return "EXEC";
-    case Page::Anota:
-        return "ANOTA";
-    default:
-        return "CALENDARIO";
-    }
+    const char *name = page ? storedPage(*page).settingsName : nullptr;
+    return name ? name : storedPage(Page::Calendar).settingsName;
 }
 
 void storeSettings(CellTable &settings, const SettingsSnapshot &snapshot)

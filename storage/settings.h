@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cell_table.h"
+#include "pages.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,18 +17,6 @@ namespace calend {
 inline constexpr int kSettingsSize = 6;
 inline constexpr const char *kSettingsFileName = "CALENDARIO_SISTEMA.TXT";
 inline constexpr const char *kDefaultFontName = "MS Sans Serif";
-
-// The pages of the page control, in page order.
-enum class Page
-{
-    Calend,
-    Nota,
-    Site,
-    Exec,
-    Anota,
-    Param,
-    Sistema
-};
 
 // The parameter folder: the executable's folder (with or without a trailing
 // separator) + "CALEND" + the native separator.

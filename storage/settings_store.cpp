@@ -15,7 +15,7 @@ constexpr const char *kSettingsReadFailure = "Erro ao ler ";
 
 SettingsStore::SettingsStore() : table_(kSettingsSize, kSettingsSize, 0) {}
 
-void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options,
+void SettingsStore::read(const std::string &executableFolder, OptionsTarget &options,
                                 WindowTarget &window)
 {
     folder_.setExecutableFolder(executableFolder);
@@ -26,7 +26,7 @@ void SettingsStore::LER_SISTEMA(const std::string &executableFolder, OptionsTarg
     interruptedSaves_ = folder_.recoverInterruptedSaves();
 
     // A folder in the file's place counts as no file.
-    const std::filesystem::path file = folder_.path(DataFile::Settings);
+    const std::filesystem::path file = folder_.settingsPath();
     // Until the file is read whole and every setting applied, its next save keeps it first.
     backupAtSave_ = isRegularFile(file);
     try {
@@ -62,12 +62,12 @@ void SettingsStore::applySettings(const std::filesystem::path &file, OptionsTarg
     backupAtSave_ = backupAtSave_ && !whole;
 }
 
-std::optional<std::filesystem::path> SettingsStore::GRA_SISTEMA(const SettingsSnapshot &snapshot)
+std::optional<std::filesystem::path> SettingsStore::write(const SettingsSnapshot &snapshot)
 {
     storeSettings(table_, snapshot);
     savedTop_ = snapshot.top;
     savedLeft_ = snapshot.left;
-    const std::filesystem::path file = folder_.path(DataFile::Settings);
+    const std::filesystem::path file = folder_.settingsPath();
     std::optional<std::filesystem::path> backup;
     if (backupAtSave_)
         backup = keepBackup(file);

@@ -1,6 +1,7 @@
 // The settings store: the 6 x 6 settings table and the data folder. It reads the
 // settings file and hands each setting to the window in the order they are
-// applied (LER_SISTEMA), and writes what the window holds back (GRA_SISTEMA).
+// applied, and writes what the window holds back: the storage half of the
+// window's LER_SISTEMA and GRA_SISTEMA.
 #pragma once
 
 #include "cell_table.h"
@@ -55,18 +56,18 @@ public:
     // Fixes and creates the data folder, loads the settings file when there is
     // one, and applies every setting to the targets. Throws on the first failure; a
     // failure of the file or its settings names the file ("Erro ao ler "<path>". <cause>").
-    void LER_SISTEMA(const std::string &executableFolder, OptionsTarget &options, WindowTarget &window);
+    void read(const std::string &executableFolder, OptionsTarget &options, WindowTarget &window);
 
     // Writes the window's state into the owned cells and saves the file.
     // Throws Error; the cells keep the new values. A file that did not load whole,
     // held more than the table's cells or had a setting that failed is kept first,
     // once (keepBackup): returns that backup's path when one was made.
-    std::optional<std::filesystem::path> GRA_SISTEMA(const SettingsSnapshot &snapshot);
+    std::optional<std::filesystem::path> write(const SettingsSnapshot &snapshot);
 
-    // What LER_SISTEMA found of saves in place that were interrupted, for the user.
+    // What read found of saves in place that were interrupted, for the user.
     const std::vector<InterruptedSave> &interruptedSaves() const { return interruptedSaves_; }
 
-    // The top and left the last GRA_SISTEMA wrote.
+    // The top and left the last write wrote.
     int savedTop() const { return savedTop_; }
     int savedLeft() const { return savedLeft_; }
 

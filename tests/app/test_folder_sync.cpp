@@ -145,8 +145,9 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, kFollowWithinMs);
             QCOMPARE(shown(), QStringLiteral("typed"));
         }
+        f.answers.insert(QuestionId::OverwriteOutsideChange, QStringLiteral("Cancelar"));
         if (byClosing) {
-            f.answers.insert(QStringLiteral("Salvar alterações?"), QStringLiteral("Salvar"));
+            f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Salvar"));
             QVERIFY(!w.close()); // "Cancelar" to the question below keeps the window
         } else {
             ui<QToolButton>(w, notes ? "BU_NOTAS_SALVA" : "BU_SITE_SALVA")->click();

@@ -838,6 +838,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(Rows, saved);
         WindowFixture f;
+        f.answers.insert(QuestionId::BackupKept, QStringLiteral("OK")); // the file did not load whole
         f.writeData(kAnnotations, file);
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_ANOTA"));
@@ -893,7 +894,7 @@ private slots:
             typeText(memo, QStringLiteral("cabo B"));
         }
         const QString question = QStringLiteral("Anotações com \"||\" no texto");
-        f.answers.insert(question, answer);
+        f.answers.insert(QuestionId::SaveReadBackChange, answer);
         f.questions.clear();
         press(ui<QToolButton>(w, "BU_ANOTA_SALVA"));
         const QStringList told = f.questions.filter(question);

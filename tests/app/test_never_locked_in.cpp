@@ -50,7 +50,7 @@ private slots:
         QVERIFY(!w.close()); // the first refusal is as it always was
         QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
         QCOMPARE(f.questions, QStringList());
-        f.answers.insert(kCloseAnyway, answer);
+        f.answers.insert(QuestionId::CloseWithoutSettings, answer);
         QCOMPARE(w.close(), closed);
         QCOMPARE(f.questions, QStringList{kCloseAnyway});
         QCOMPARE(f.errors.size(), 2);
@@ -101,7 +101,7 @@ private slots:
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, answer);
+        f.answers.insert(QuestionId::SaveChanges, answer);
         press(ui<QToolButton>(w, "BU_CALEND"));
         QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
         QCOMPARE(f.readData(kNotes), fileAfter);
@@ -159,7 +159,7 @@ private slots:
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, answer);
+        f.answers.insert(QuestionId::SaveChanges, answer);
         const QByteArray settingsBefore = f.readData(kSettings);
         QCOMPARE(w.close(), closed);
         QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
@@ -180,7 +180,7 @@ private slots:
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         press(ui<QToolButton>(w, "BU_MENOS"));
         const QSize compact(w.windowWidth(), w.windowHeight());
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Cancelar"));
+        f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Cancelar"));
         press(ui<QToolButton>(w, "BU_SITE"));
         QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_NOTA"));
@@ -201,8 +201,8 @@ private slots:
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         f.writeData(kNotes, "written elsewhere");
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Salvar"));
-        f.answers.insert(QStringLiteral("O arquivo"), QStringLiteral("Recarregar do disco"));
+        f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Salvar"));
+        f.answers.insert(QuestionId::OverwriteOutsideChange, QStringLiteral("Recarregar do disco"));
         press(ui<QToolButton>(w, "BU_CALEND"));
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_NOTA"));
         QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("written elsewhere"));
@@ -217,7 +217,7 @@ private slots:
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("a\u0416b"));
-        f.answers.insert(QStringLiteral("Estes caracteres"), QStringLiteral("Gravar"));
+        f.answers.insert(QuestionId::SaveUnstorable, QStringLiteral("Gravar"));
         press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
         QCOMPARE(f.readData(kNotes), QByteArray("a?b"));
         QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("a?b"));
@@ -300,8 +300,8 @@ private slots:
         QVERIFY(!QFile::exists(f.dataPath(kNotes + QStringLiteral(".bak"))));
 
         f.questions.clear();
-        f.answers.insert(QStringLiteral("Notas: h"), answer);
-        f.answers.insert(QStringLiteral("Notas: apagar"), QStringLiteral("Apagar")); // Descartar, confirmed
+        f.answers.insert(QuestionId::RecoverCopy, answer);
+        f.answers.insert(QuestionId::DeleteCopy, QStringLiteral("Apagar")); // Descartar, confirmed
         TF_CALENDARIO &again = f.start();
         const bool recovered = answer == QLatin1String("Recuperar");
         QCOMPARE(f.questions.size(), recovered ? 1 : 2);
@@ -341,7 +341,7 @@ private slots:
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, answer);
+        f.answers.insert(QuestionId::SaveChanges, answer);
         QCOMPARE(w.commitSession(true), sessionEnds);
         QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
         QCOMPARE(f.readData(kNotes), fileAfter);
@@ -370,7 +370,7 @@ private slots:
         if (committed)
             QVERIFY(w.commitSession(false));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Cancelar"));
+        f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Cancelar"));
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(qApp, &quit);
         QCOMPARE(f.questions, asked);
@@ -387,7 +387,7 @@ private slots:
         press(ui<QToolButton>(w, "BU_NOTAS"));
         QVERIFY(w.commitSession(false));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed after"));
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Salvar"));
+        f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Salvar"));
         QVERIFY(w.close());
         QCOMPARE(f.questions, QStringList{TF_CALENDARIO::kSaveChangesQuestion});
         QCOMPARE(f.readData(kNotes), QByteArray("typed after"));

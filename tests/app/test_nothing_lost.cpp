@@ -47,6 +47,7 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(QStringList, errors);
         WindowFixture f;
+        f.answers.insert(QuestionId::BackupKept, QStringLiteral("OK")); // the file did not load whole
         TF_CALENDARIO &w = f.start();
         f.writeData(kSites, stored);
         press(ui<QToolButton>(w, "BU_SITE"));
@@ -215,7 +216,7 @@ private slots:
         auto *grid = ui<StringGrid>(w, "GRID_SITES");
         grid->table().setCell(1, 1, "daqui");
         f.writeData(kSites, sitesFile({{QStringLiteral("A"), QStringLiteral("de fora")}}));
-        f.answers.insert(QStringLiteral("O arquivo CALENDARIO_SITES.TXT foi alterado"), answer);
+        f.answers.insert(QuestionId::OverwriteOutsideChange, answer);
         press(ui<QToolButton>(w, "BU_SITE_SALVA"));
         QCOMPARE(f.questions.size(), 1);
         QCOMPARE(fileCell(f.readData(kSites), 1, 1), fileAfter);
@@ -251,7 +252,7 @@ private slots:
         TF_CALENDARIO &w = f.start();
         press(ui<QToolButton>(w, "BU_NOTAS"));
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("Łdź ✓"));
-        f.answers.insert(QStringLiteral("Estes caracteres"), answer);
+        f.answers.insert(QuestionId::SaveUnstorable, answer);
         press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
         QCOMPARE(f.questions.size(), 1);
         QVERIFY(f.questions.constFirst().contains(QStringLiteral("Łź✓")));

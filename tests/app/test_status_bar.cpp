@@ -82,7 +82,7 @@ private slots:
         if (settledBy.isEmpty()) {
             press(ui<QToolButton>(w, "BU_CALEND")); // Descartar
         } else {
-            f.answers.insert(QStringLiteral("O arquivo"), settledBy);
+            f.answers.insert(QuestionId::OverwriteOutsideChange, settledBy);
             press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
         }
         const QString message = statusBar(w)->currentMessage();

@@ -264,6 +264,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QByteArray, saved);
         WindowFixture f;
+        f.answers.insert(QuestionId::BackupKept, QStringLiteral("OK")); // the file did not load whole
         f.writeData(kNotes, file);
         TF_CALENDARIO &w = f.start();
         ui<QToolButton>(w, "BU_NOTAS")->click();

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(f.readData(pageFileOf(page)), stored);
 
         if (settledBy == QLatin1String("save")) {
-            f.answers.insert(QStringLiteral("Estes caracteres"), QStringLiteral("Gravar"));
+            f.answers.insert(QuestionId::SaveUnstorable, QStringLiteral("Gravar"));
             press(ui<QToolButton>(w, page == Target::Notes ? "BU_NOTAS_SALVA" : "BU_SITE_SALVA"));
             QVERIFY(f.readData(pageFileOf(page)) != stored);
         } else if (settledBy == QLatin1String("leave")) {
@@ -169,8 +169,9 @@ private slots:
         }
         const QString confirmQuestion = question.left(question.indexOf(QLatin1Char(':'))) +
                                         QStringLiteral(": apagar para sempre o texto de ");
-        f.answers.insert(question, answer);
-        f.answers.insert(confirmQuestion, confirmation);
+        f.answers.insert(QuestionId::RecoverCopy, answer);
+        if (!confirmation.isEmpty())
+            f.answers.insert(QuestionId::DeleteCopy, confirmation);
         f.questions.clear();
         TF_CALENDARIO &again = f.start();
         QCOMPARE(f.questions.size(), confirmation.isEmpty() ? 1 : 2);
@@ -199,7 +200,7 @@ private slots:
         // Kept: a run that ends normally leaves it, and the next start offers it again.
         QCOMPARE(copies(f).values(), QList<QByteArray>{copy});
         QVERIFY(again.close());
-        f.answers.insert(question, QStringLiteral("Recuperar"));
+        f.answers.insert(QuestionId::RecoverCopy, QStringLiteral("Recuperar"));
         f.questions.clear();
         TF_CALENDARIO &third = f.start();
         QCOMPARE(f.questions.size(), 1);
@@ -232,9 +233,9 @@ private slots:
         if (changedMeanwhile)
             f.writeData(kNotes, "other computer");
         const QByteArray onDisk = f.readData(kNotes);
-        f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Recuperar"));
-        f.answers.insert(QStringLiteral("O arquivo"), QStringLiteral("Cancelar"));
-        f.answers.insert(QStringLiteral("Estes caracteres"), QStringLiteral("Gravar"));
+        f.answers.insert(QuestionId::RecoverCopy, QStringLiteral("Recuperar"));
+        f.answers.insert(QuestionId::OverwriteOutsideChange, QStringLiteral("Cancelar"));
+        f.answers.insert(QuestionId::SaveUnstorable, QStringLiteral("Gravar"));
         for (int start = 1; start <= 2; ++start) {
             f.questions.clear();
             TF_CALENDARIO &w = f.start();
@@ -277,16 +278,15 @@ private slots:
             sites.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         sites.close();
 
-        f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Recuperar"));
-        f.answers.insert(QStringLiteral("Sites: h"), QStringLiteral("Recuperar"));
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Cancelar"));
+        f.answers.insert(QuestionId::RecoverCopy, QStringLiteral("Recuperar"));
+        f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Cancelar"));
         TF_CALENDARIO &second = f.start();
         QCOMPARE(ui<PageControl>(second, "PC_GERAL")->activePage(), ui<QWidget>(second, "TS_NOTA"));
         // Typing on goes to the notes' own copy; the sites' copy stays as it was.
         typeText(ui<QPlainTextEdit>(second, "E_NOTAS"), QStringLiteral("!"));
         QTRY_VERIFY(copies(f).value(QStringLiteral("TS_NOTA.txt")).startsWith("!stored typed"));
         QCOMPARE(copies(f).size(), 2);
-        f.answers.insert(TF_CALENDARIO::kSaveChangesQuestion, QStringLiteral("Descartar"));
+        f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Descartar"));
         QVERIFY(second.close());
         QTRY_COMPARE(copies(f).size(), 1);
 

@@ -9,6 +9,7 @@
 #include "storage/data_folder.h"
 #include "storage/errors.h"
 #include "storage/table_file.h"
+#include "tests/support/scripted_questions.h"
 #include "widgets/cp1252.h"
 #include "widgets/string_grid.h"
 
@@ -28,7 +29,7 @@ namespace {
 const QByteArray S("\xA6");
 
 // A data folder of its own, and the answers a page gets to its questions.
-class PageFixture
+class PageFixture : public ScriptedQuestions
 {
 public:
     PageFixture()
@@ -37,8 +38,8 @@ public:
         folder.create();
     }
 
-    QString path(DataFile file) const { return QString::fromStdU16String(folder.path(file).u16string()); }
-    void write(DataFile file, const QByteArray &bytes) const
+    QString path(Page file) const { return QString::fromStdU16String(folder.path(file).u16string()); }
+    void write(Page file, const QByteArray &bytes) const
     {
         QFile out(path(file));
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -49,22 +50,17 @@ public:
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
-    QByteArray read(DataFile file) const { return read(path(file)); }
+    QByteArray read(Page file) const { return read(path(file)); }
 
     template <typename Page> Page &adopt(Page *page)
     {
-        page->setAsk([this](QWidget *, const QString &text, const QStringList &buttons, int defaultButton) {
-            questions << text;
-            return answer.isEmpty() ? defaultButton : static_cast<int>(buttons.indexOf(answer));
-        });
+        page->setAsk(asker());
         owned.emplace_back(page);
         return *page;
     }
 
     QTemporaryDir dir;
     DataFolder folder;
-    QStringList questions;
-    QString answer;
     std::vector<std::unique_ptr<QWidget>> owned;
 };
 
@@ -105,7 +101,7 @@ RowPage loadedRowPage(PageFixture &f, const QString &kind, int entries)
     const int count = entries + (sites ? 1 : 0);
     // The headings the list writes itself, so the file is what the list shows.
     const QByteArray heading = sites ? QByteArray("T\xEDtulo" + S + "Sites" + S + "\r\n") : QByteArray();
-    f.write(sites ? DataFile::Sites : DataFile::Annotations,
+    f.write(sites ? Page::Sites : Page::Annotations,
             "2\r\n" + QByteArray::number(count) + "\r\n" + heading + rows);
     RowPage page;
     if (sites) {
@@ -164,14 +160,16 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, keptAsBackup);
         PageFixture f;
-        f.write(DataFile::Sites, file);
+        f.write(Page::Sites, file);
         auto &sites = f.adopt(new LinkListPage(LinkListPage::Kind::Sites, f.folder, nullptr));
         QSignalSpy status(&sites, &PageWidget::statusMessage);
         sites.showAction();
         QVERIFY(!sites.isEdited());
+        f.answers.insert(QuestionId::BackupKept, QStringLiteral("OK"));
         sites.save();
-        const QString backup = f.path(DataFile::Sites) + QStringLiteral(".bak");
+        const QString backup = f.path(Page::Sites) + QStringLiteral(".bak");
         QCOMPARE(QFile::exists(backup), keptAsBackup);
+        QCOMPARE(f.asked.contains(QuestionId::BackupKept), keptAsBackup);
         if (keptAsBackup) {
             QCOMPARE(f.read(backup), file);
             QCOMPARE(status.count(), 1);
@@ -193,7 +191,7 @@ private slots:
             notes.save();
             QFAIL("the save went through");
         } catch (const Error &error) {
-            const QString file = QString::fromStdU16String(folder.path(DataFile::Notes).u16string());
+            const QString file = QString::fromStdU16String(folder.path(Page::Notes).u16string());
             QCOMPARE(errorMessage(error),
                      QStringLiteral("Cannot create file \"%1\". %2")
                          .arg(file, QString::fromLocal8Bit(systemErrorDescription(ENOTDIR))));
@@ -210,7 +208,7 @@ private slots:
         QVERIFY(notes.isEdited());
         notes.save();
         QVERIFY(!notes.isEdited());
-        QCOMPARE(f.read(DataFile::Notes), QByteArray("typed"));
+        QCOMPARE(f.read(Page::Notes), QByteArray("typed"));
     }
 
     // A one-column annotations file shows with its text column: the memo shows the
@@ -222,13 +220,13 @@ private slots:
         annotations.showAction();
         auto *memo = annotations.findChild<QPlainTextEdit *>(QStringLiteral("M_ANOTA"));
         memo->setPlainText(QStringLiteral("x¦y"));
-        f.write(DataFile::Annotations, "1\r\n2\r\nA" + S + "\r\nB" + S + "\r\n");
+        f.write(Page::Annotations, "1\r\n2\r\nA" + S + "\r\nB" + S + "\r\n");
         QCOMPARE(failureOf([&] { annotations.showAction(); }).value_or(QString()), QString());
         QCOMPARE(memo->toPlainText(), QString());
         QVERIFY(!annotations.isEdited());
         memo->setPlainText(QStringLiteral("texto"));
         annotations.save();
-        QCOMPARE(f.read(DataFile::Annotations), "2\r\n2\r\nA" + S + "texto" + S + "\r\nB" + S + S + "\r\n");
+        QCOMPARE(f.read(Page::Annotations), "2\r\n2\r\nA" + S + "texto" + S + "\r\nB" + S + S + "\r\n");
     }
 
     // The parameters save runs its steps in order; a settings save that fails ends it

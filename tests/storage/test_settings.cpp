@@ -146,13 +146,13 @@ void TestSettings::page_data()
     QTest::addColumn<std::string>("cell");
     QTest::addColumn<Page>("page");
 
-    QTest::newRow("notes") << std::string("NOTAS") << Page::Nota;
-    QTest::newRow("sites") << std::string("SITES") << Page::Site;
+    QTest::newRow("notes") << std::string("NOTAS") << Page::Notes;
+    QTest::newRow("sites") << std::string("SITES") << Page::Sites;
     QTest::newRow("exec") << std::string("EXEC") << Page::Exec;
-    QTest::newRow("annotations") << std::string("ANOTA") << Page::Anota;
-    QTest::newRow("calendar") << std::string("CALENDARIO") << Page::Calend;
-    QTest::newRow("lower case") << std::string("sites") << Page::Calend;
-    QTest::newRow("empty") << std::string() << Page::Calend;
+    QTest::newRow("annotations") << std::string("ANOTA") << Page::Annotations;
+    QTest::newRow("calendar") << std::string("CALENDARIO") << Page::Calendar;
+    QTest::newRow("lower case") << std::string("sites") << Page::Calendar;
+    QTest::newRow("empty") << std::string() << Page::Calendar;
 }
 
 void TestSettings::page()
@@ -238,13 +238,13 @@ void TestSettings::storeWritesOnlyOwnedCells_data()
     QTest::addColumn<std::string>("pageName");
 
     QTest::newRow("no page") << OptionalPage() << std::string("CALENDARIO");
-    QTest::newRow("calendar") << OptionalPage(Page::Calend) << std::string("CALENDARIO");
-    QTest::newRow("notes") << OptionalPage(Page::Nota) << std::string("NOTAS");
-    QTest::newRow("sites") << OptionalPage(Page::Site) << std::string("SITES");
+    QTest::newRow("calendar") << OptionalPage(Page::Calendar) << std::string("CALENDARIO");
+    QTest::newRow("notes") << OptionalPage(Page::Notes) << std::string("NOTAS");
+    QTest::newRow("sites") << OptionalPage(Page::Sites) << std::string("SITES");
     QTest::newRow("exec") << OptionalPage(Page::Exec) << std::string("EXEC");
-    QTest::newRow("annotations") << OptionalPage(Page::Anota) << std::string("ANOTA");
-    QTest::newRow("parameters") << OptionalPage(Page::Param) << std::string("CALENDARIO");
-    QTest::newRow("system") << OptionalPage(Page::Sistema) << std::string("CALENDARIO");
+    QTest::newRow("annotations") << OptionalPage(Page::Annotations) << std::string("ANOTA");
+    QTest::newRow("parameters") << OptionalPage(Page::Parameters) << std::string("CALENDARIO");
+    QTest::newRow("system") << OptionalPage(Page::System) << std::string("CALENDARIO");
 }
 
 void TestSettings::storeWritesOnlyOwnedCells()
@@ -317,7 +317,7 @@ void TestSettings::storePositionOnlyWhenKnown()
     snapshot.positionKnown = positionKnown;
     snapshot.width = 250;
     snapshot.height = 93;
-    snapshot.activePage = Page::Nota;
+    snapshot.activePage = Page::Notes;
     calend::storeSettings(settings, snapshot);
 
     QCOMPARE(settings.cell(0, 0), top);

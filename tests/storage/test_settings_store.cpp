@@ -131,7 +131,7 @@ private slots:
         SettingsStore store;
         RecordingTarget target;
         try {
-            store.LER_SISTEMA(folder.text(), target, target);
+            store.read(folder.text(), target, target);
         } catch (const calend::Error &) {
         }
         const std::string shownFolder = "folder " + folder.text() + "/CALEND/\n";
@@ -146,7 +146,7 @@ private slots:
         folder.writeSettings("6\r\n6\r\n\r\n\r\nS\xA6S\xA6\r\n");
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target, target);
+        store.read(folder.text(), target, target);
         QVERIFY(target.steps.find("minimize S\n") != std::string::npos);
         QVERIFY(target.steps.find("normal") == std::string::npos);
     }
@@ -157,20 +157,20 @@ private slots:
         folder.writeSettings("6\r\n6\r\n\r\n\r\n\r\n\r\n\r\n\xA6\xA6\xA6\xA6\xA6typed\xA6\r\n");
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target, target);
+        store.read(folder.text(), target, target);
 
         calend::SettingsSnapshot snapshot;
         snapshot.top = 80;
         snapshot.left = 120;
         snapshot.width = 500;
         snapshot.height = 400;
-        snapshot.activePage = calend::Page::Nota;
+        snapshot.activePage = calend::Page::Notes;
         snapshot.calendarFontSize = 14;
         snapshot.textFontSize = "30";
         snapshot.textFontName = "Verdana";
         snapshot.autorun = false;
         snapshot.minimize = true;
-        store.GRA_SISTEMA(snapshot);
+        store.write(snapshot);
 
         QCOMPARE(folder.readSettings(), std::string("6\r\n6\r\n80\xA6"
                                                     "120\xA6"
@@ -190,11 +190,11 @@ private slots:
         TempFolder folder;
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target, target);
+        store.read(folder.text(), target, target);
         std::filesystem::remove_all(folder.settingsFile().parent_path());
         calend::SettingsSnapshot snapshot;
         snapshot.top = 33;
-        QVERIFY_THROWS_EXCEPTION(calend::Error, store.GRA_SISTEMA(snapshot));
+        QVERIFY_THROWS_EXCEPTION(calend::Error, store.write(snapshot));
         QCOMPARE(store.table().cell(0, 0), std::string("33"));
     }
 
@@ -211,7 +211,7 @@ private slots:
         std::ofstream(notOurs) << "someone else's";
         SettingsStore store;
         RecordingTarget target;
-        store.LER_SISTEMA(folder.text(), target, target);
+        store.read(folder.text(), target, target);
         QVERIFY(!std::filesystem::exists(leftover));
         QVERIFY(std::filesystem::exists(notOurs));
     }
@@ -250,19 +250,19 @@ private slots:
         SettingsStore store;
         RecordingTarget target;
         try {
-            store.LER_SISTEMA(folder.text(), target, target);
+            store.read(folder.text(), target, target);
         } catch (const calend::Error &error) {
             // The message names the file.
             QVERIFY(error.path() == folder.settingsFile());
         }
-        const auto backup = store.GRA_SISTEMA({});
+        const auto backup = store.write({});
         QCOMPARE(backup.has_value(), kept);
         if (kept)
             QCOMPARE(readAll(*backup), file);
         // Once: what is saved now is the store's own.
         if (backup)
             std::filesystem::remove(*backup);
-        QVERIFY(!store.GRA_SISTEMA({}).has_value());
+        QVERIFY(!store.write({}).has_value());
     }
 
     void theFolderKnowsTheFiveFiles()
@@ -270,14 +270,14 @@ private slots:
         calend::DataFolder folder;
         folder.setExecutableFolder("/opt/app");
         QCOMPARE(folder.text(), std::string("/opt/app/CALEND/"));
-        QCOMPARE(folder.path(calend::DataFile::Sites).string(),
+        QCOMPARE(folder.path(calend::Page::Sites).string(),
                  std::string("/opt/app/CALEND/CALENDARIO_SITES.TXT"));
-        QCOMPARE(folder.path(calend::DataFile::Notes).filename().string(),
+        QCOMPARE(folder.path(calend::Page::Notes).filename().string(),
                  std::string("CALENDARIO_NOTAS.TXT"));
-        QCOMPARE(folder.path(calend::DataFile::Annotations).filename().string(),
+        QCOMPARE(folder.path(calend::Page::Annotations).filename().string(),
                  std::string("CALENDARIO_ANOTA.TXT"));
-        QCOMPARE(folder.path(calend::DataFile::Exec).filename().string(), std::string("CALENDARIO_EXEC.TXT"));
-        QCOMPARE(folder.path(calend::DataFile::Settings).filename().string(),
+        QCOMPARE(folder.path(calend::Page::Exec).filename().string(), std::string("CALENDARIO_EXEC.TXT"));
+        QCOMPARE(folder.settingsPath().filename().string(),
                  std::string("CALENDARIO_SISTEMA.TXT"));
     }
 };

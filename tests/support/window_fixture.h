@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/U_CALENDARIO.h"
+#include "tests/support/scripted_questions.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
 #include "pages/link_list_page.h"
@@ -59,13 +60,16 @@ struct ScriptedDialog : calend::FileOpenDialog
     }
 };
 
-class WindowFixture
+class WindowFixture : public ScriptedQuestions
 {
 public:
     WindowFixture()
     {
         shell = std::make_shared<RecordingShell>();
         dialog = std::make_shared<ScriptedDialog>();
+        // Leaving an edited page drops the edits unless a test says otherwise, as
+        // the program did before it asked.
+        answers.insert(calend::QuestionId::SaveChanges, QStringLiteral("Descartar"));
     }
 
     // The program's folder: the temporary folder, or a folder of that name in it.
@@ -98,16 +102,7 @@ public:
         env.showError = [this](QWidget *, const QString &message) {
             errors << message;
         };
-        env.ask = [this](QWidget *, const QString &text, const QStringList &buttons, int defaultButton) {
-            questions << text;
-            for (auto it = answers.begin(); it != answers.end(); ++it) {
-                if (text.startsWith(it.key()) && it.value() == kEscape)
-                    return static_cast<int>(buttons.size()) - 1; // as the question box takes Escape
-                if (text.startsWith(it.key()))
-                    return static_cast<int>(buttons.indexOf(it.value()));
-            }
-            return defaultButton;
-        };
+        env.ask = asker();
         env.shell = desktop ? desktop : std::shared_ptr<calend::ShellOpener>(shell);
         env.fileDialog = dialog;
         env.today = [this] {
@@ -131,20 +126,12 @@ public:
         return *window;
     }
 
-    // An answer that presses Escape (or the close box) instead of a button.
-    static inline const QString kEscape = QStringLiteral("<Escape>");
-
     QTemporaryDir dir;
     QString programFolder;
     QDate today{2026, 12, 16};
     // Long enough that no test's typing is copied aside unless it asks for it.
     std::chrono::milliseconds unsavedCopyAfter = std::chrono::hours(1);
     QStringList errors;
-    // The questions asked, and the answers given by the question's start; an
-    // unlisted question gets its default button. Leaving an edited page drops
-    // the edits unless a test says otherwise, as the program did before it asked.
-    QStringList questions;
-    QMap<QString, QString> answers{{QStringLiteral("Salvar alterações?"), QStringLiteral("Descartar")}};
     std::shared_ptr<RecordingShell> shell;
     // When set, the window opens entries through this one instead of `shell`.
     std::shared_ptr<calend::ShellOpener> desktop;
