@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <QPlainTextEdit>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <unistd.h>
 
 using namespace calend;
@@ -31,7 +31,8 @@ void writeNotes()
     std::string text;
     text.reserve(1'000'100);
     for (int line = 0; text.size() < 1'000'000; ++line)
-        text += "Linha " + std::to_string(line) + " das notas, com o texto de um dia inteiro de trabalho.\r\n";
+        text +=
+            "Linha " + std::to_string(line) + " das notas, com o texto de um dia inteiro de trabalho.\r\n";
     std::FILE *file = std::fopen((window->folder() / "CALEND" / "CALENDARIO_NOTAS.TXT").c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
@@ -93,14 +94,15 @@ void unsavedCopyTaken(benchmark::State &state)
     for ([[maybe_unused]] auto _ : state) {
         typeInto(page, which, n++);
         const auto start = std::chrono::steady_clock::now();
-        keeper().keepNow(&page);
+        keeper().keepNow(page.document());
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(taken.count());
         worst = std::max(worst, taken.count());
         keeper().finish();
     }
     state.counters["worst_ms"] = worst * 1e3;
-    state.counters["text_MB"] = static_cast<double>(page.unsavedText().toStdString().size()) / 1e6;
+    state.counters["text_MB"] =
+        static_cast<double>(page.document()->unsavedText().toStdString().size()) / 1e6;
 }
 
 // The writer's part: the text made from what was taken, and written through the safe save.
@@ -109,7 +111,7 @@ void unsavedCopyWritten(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     PageWidget &page = editedPage(which);
     typeInto(page, which, 0);
-    const PageWidget::UnsavedCopy make = page.unsavedCopy();
+    const StoredDocument::UnsavedCopy make = page.document()->unsavedCopy();
     const RecoveryStore &store = keeper().store();
     for ([[maybe_unused]] auto _ : state)
         store.keep("bench", make().value(), 0);
@@ -122,7 +124,7 @@ void bareWrite(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     PageWidget &page = editedPage(which);
     typeInto(page, which, 0);
-    const std::string text = page.unsavedText().toStdString();
+    const std::string text = page.document()->unsavedText().toStdString();
     const std::string path = (window->folder() / "bare.txt").string();
     for ([[maybe_unused]] auto _ : state) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
