@@ -82,8 +82,8 @@ QString AnnotationsDocument::readBackChange() const
 
 std::function<StoredDocument::Unsaved()> AnnotationsDocument::takeUnsaved() const
 {
-    return [table = snapshot(), text = currentText_, row = currentRow()] {
-        std::string stored = formatTable(*table);
+    return [take = snapshot(), text = currentText_, row = currentRow()] {
+        std::string stored = formatTable(*take());
         std::string utf8 = std::to_string(row) + "\n" + std::to_string(stored.size()) + "\n" +
                            cp1252ToUtf8(stored) + text.toStdString();
         return Unsaved{std::move(stored), std::move(utf8)};

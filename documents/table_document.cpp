@@ -36,15 +36,10 @@ void TableDocument::shapeTable(CellTable &table) const
         table.setCell(static_cast<int>(col), 0, shape_.headings[col]);
 }
 
-std::shared_ptr<const CellTable> TableDocument::snapshot() const
-{
-    return detachedCopy(table_);
-}
-
 std::function<StoredDocument::Unsaved()> TableDocument::takeUnsaved() const
 {
-    return [table = snapshot()] {
-        std::string stored = formatTable(*table);
+    return [take = snapshot()] {
+        std::string stored = formatTable(*take());
         std::string utf8 = cp1252ToUtf8(stored);
         return Unsaved{std::move(stored), std::move(utf8)};
     };

@@ -4,6 +4,7 @@
 
 #include "storage/cell_table.h"
 #include "stored_document.h"
+#include "table_log.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     // selection, and may be set apart from it.
     std::int32_t currentRow() const { return currentRow_; }
     void setCurrentRow(std::int32_t row) { currentRow_ = row; }
+    // The view that follows the table (a grid's model), told of every change after
+    // the recovery copy's log; none for none.
+    void showIn(CellTable::Listener *view) { log_.setView(view); }
     // A row below the heading rows.
     bool isEntryRow(int row) const { return row >= shape_.fixedRows && row < table_.rowCount(); }
 
@@ -61,8 +65,9 @@ protected:
 
     // What a load leaves in `table` whatever the file held (the headings).
     virtual void shapeTable(CellTable &table) const;
-    // A copy of the table that shares what it can, for reading on another thread.
-    std::shared_ptr<const CellTable> snapshot() const;
+    // The table as it is now, for reading on another thread: taking it costs the
+    // changes since the last copy, the call rebuilds the table wherever it runs.
+    std::function<std::shared_ptr<const CellTable>()> snapshot() const { return log_.snapshot(); }
     // Puts the table text of a copy back.
     void restoreTable(std::string_view stored);
     const TableShape &shape() const { return shape_; }
@@ -70,6 +75,8 @@ protected:
 private:
     TableShape shape_;
     CellTable table_;
+    // The table's listener: what a recovery copy needs of it, then the view.
+    mutable TableLog log_{table_};
     std::int32_t currentRow_ = 0;
 };
 

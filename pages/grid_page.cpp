@@ -40,6 +40,7 @@ GridPage::GridPage(const char *name, std::unique_ptr<TableDocument> document, co
     setMainControl(GRID);
 
     showDocument(*document_);
+    document_->showIn(GRID->cellModel());
     history_->setAfterStep([this] { rowsChanged(); });
     connect(document_.get(), &TableDocument::leavingRow, this, [this] { history_->seal(); });
     connect(document_.get(), &StoredDocument::aboutToReplace, this, [this] { history_->clear(); });
@@ -65,6 +66,7 @@ GridPage::GridPage(const char *name, std::unique_ptr<TableDocument> document, co
 // The grid's model follows the document's table: it goes first.
 GridPage::~GridPage()
 {
+    document_->showIn(nullptr);
     delete GRID;
 }
 

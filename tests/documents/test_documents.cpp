@@ -6,6 +6,7 @@
 #include "documents/text_document.h"
 #include "storage/errors.h"
 #include "storage/file_stamp.h"
+#include "storage/table_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,71 @@ private slots:
         // Typed over other contents than the file holds now: the save asks first.
         again.document->recoveredOver(contentHash("other"));
         QVERIFY(!again.document->saveUnattended());
+    }
+
+    // A table's copy is taken without copying the table: it is rebuilt where it is
+    // made, from the last one rebuilt and the changes since. Whatever happens between
+    // (rows put in and taken out, a load, copies made out of order), each copy holds
+    // the table as it was when it was taken.
+    void tableCopyHoldsTheTableAsItWas_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("cells") << QStringList{"set 1 a", "copy", "set 1 b", "copy"};
+        QTest::newRow("rows in and out") << QStringList{"insert 1", "set 1 a", "insert 1", "set 1 b", "copy",
+                                                        "remove 2", "rows 5",  "set 4 c",  "copy"};
+        QTest::newRow("from the copy made before")
+            << QStringList{"set 1 a", "copy", "make", "rows 3", "set 2 b", "copy", "make", "set 1 c", "copy"};
+        QTest::newRow("made out of order")
+            << QStringList{"set 1 a", "copy", "set 1 b", "copy", "make last", "make", "set 1 c", "copy"};
+        QTest::newRow("a load in between")
+            << QStringList{"set 1 a", "copy", "make", "load", "set 1 b", "copy", "rows 1", "copy"};
+    }
+    void tableCopyHoldsTheTableAsItWas()
+    {
+        QFETCH(QStringList, steps);
+        Fixture f(Kind::Table);
+        CellTable &table = f.table().table();
+        struct Taken
+        {
+            std::function<std::optional<std::string>()> make;
+            std::string expected;
+            bool made = false;
+        };
+        std::vector<Taken> taken;
+        const auto make = [](Taken &copy) {
+            QCOMPARE(copy.make().value_or(std::string()), copy.expected);
+            copy.made = true;
+        };
+        for (const QString &step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            const int n = words.value(1).toInt();
+            if (words[0] == QLatin1String("set")) {
+                table.setCell(0, n, words[2].toStdString());
+            } else if (words[0] == QLatin1String("insert")) {
+                table.insertRow(n);
+            } else if (words[0] == QLatin1String("remove")) {
+                table.removeRow(n);
+            } else if (words[0] == QLatin1String("rows")) {
+                table.setRowCount(n + 1);
+            } else if (words[0] == QLatin1String("load")) {
+                putContents(f.file, kTable);
+                f.document->load();
+            } else if (words[0] == QLatin1String("copy")) {
+                taken.push_back({f.document->unsavedCopy(), cp1252ToUtf8(formatTable(table))});
+                QVERIFY(taken.back().make);
+            } else if (words.value(1) == QLatin1String("last")) {
+                make(taken.back());
+            } else {
+                for (Taken &copy : taken) {
+                    if (!copy.made)
+                        make(copy);
+                }
+            }
+        }
+        for (Taken &copy : taken) {
+            if (!copy.made)
+                make(copy);
+        }
     }
 };
 
