@@ -1,4 +1,4 @@
-// The recovery copy of unsaved text, on a 1 MB notes text and a 1,000,000-row sites list.
+// The recovery copy of unsaved text, on a 1 MB notes text and a sites list of 1,000,000 rows.
 // What typing may wait for is the part on the window's thread: taking the document's
 // snapshot (the pad's raw text; the table's changes since its last copy) and handing it
 // to the writer ("taken"; worst_ms is the longest one, keystroke_ms the mean keystroke
@@ -46,7 +46,7 @@ PageWidget &editedPage(int which)
 {
     auto &w = window->window();
     if (which == kSites) {
-        window->writeSites(1'000'000);
+        window->writeSites(999'999); // with the heading row, the most a list holds
         window->show();
         return window->page();
     }
@@ -171,7 +171,13 @@ void bareWrite(benchmark::State &state)
 
 // Arg 0: the notes; 1: the sites list.
 BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
-BENCHMARK(unsavedCopyTaken)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kNotes)->Arg(kSites);
+// A fixed count: each copy of the list is written (about 95 MB) before the next keystroke.
+BENCHMARK(unsavedCopyTaken)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Arg(kNotes)
+    ->Arg(kSites);
 BENCHMARK(wholeCopyTaken)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kNotes)->Arg(kSites);
 BENCHMARK(bareWrite)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
 BENCHMARK(unsavedCopyWritten)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);

@@ -1,6 +1,7 @@
 #include "table_log.h"
 
 #include <mutex>
+#include <utility>
 
 namespace calend {
 
@@ -10,6 +11,8 @@ struct TableLog::Rebuilt
     std::shared_ptr<const CellTable> table;
     std::uint64_t generation = 0;
     std::uint64_t changes = 0; // the changes it holds, counted from the generation's start
+    // Bases given up, freed by the next rebuild: freeing a large table takes long.
+    std::vector<std::shared_ptr<const CellTable>> givenUp;
 };
 
 TableLog::TableLog(CellTable &table) : table_(table), rebuilt_(std::make_shared<Rebuilt>())
@@ -29,8 +32,15 @@ void TableLog::setView(CellTable::Listener *view)
     table_.setListener(this);
 }
 
+void TableLog::giveUpBase()
+{
+    const std::lock_guard lock(rebuilt_->mutex);
+    rebuilt_->givenUp.push_back(std::move(base_));
+}
+
 void TableLog::rebase()
 {
+    giveUpBase();
     base_ = detachedCopy(table_);
     changes_.clear();
     firstChange_ = 0;
@@ -45,8 +55,8 @@ void TableLog::adoptRebuilt()
     changes_.erase(changes_.begin(),
                    changes_.begin() + static_cast<std::ptrdiff_t>(rebuilt_->changes - firstChange_));
     firstChange_ = rebuilt_->changes;
+    rebuilt_->givenUp.push_back(std::move(base_));
     base_ = std::move(rebuilt_->table);
-    rebuilt_->table.reset();
 }
 
 void TableLog::record(Change change)
@@ -66,11 +76,17 @@ std::function<std::shared_ptr<const CellTable>()> TableLog::snapshot()
         auto table = std::make_shared<CellTable>(*base);
         for (const Change &change : changes)
             replay(*table, change);
-        const std::lock_guard lock(rebuilt->mutex);
-        if (rebuilt->generation != generation || rebuilt->changes < end) {
-            rebuilt->table = table;
-            rebuilt->generation = generation;
-            rebuilt->changes = end;
+        // Freed here, when this holds the last of them, and not where the table is typed into.
+        std::vector<std::shared_ptr<const CellTable>> givenUp;
+        std::shared_ptr<const CellTable> older;
+        {
+            const std::lock_guard lock(rebuilt->mutex);
+            givenUp = std::move(rebuilt->givenUp);
+            if (rebuilt->generation != generation || rebuilt->changes < end) {
+                older = std::exchange(rebuilt->table, table);
+                rebuilt->generation = generation;
+                rebuilt->changes = end;
+            }
         }
         return std::shared_ptr<const CellTable>(std::move(table));
     };

@@ -54,6 +54,8 @@ private:
     static void replay(CellTable &table, const Change &change);
     // A new base: the table as it is now (after a load, everything has changed).
     void rebase();
+    // The base goes to the next rebuild to be freed there.
+    void giveUpBase();
     // Starts from what a snapshot's call rebuilt, when that is newer than the base.
     void adoptRebuilt();
     void record(Change change);
