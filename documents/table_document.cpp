@@ -6,7 +6,8 @@
 namespace calend {
 
 TableDocument::TableDocument(std::function<std::filesystem::path()> path, TableShape shape, QObject *parent)
-    : StoredDocument(std::move(path), parent), shape_(shape), table_(shape.cols, shape.rows, shape.fixedRows)
+    : StoredDocument(std::move(path), parent), shape_(std::move(shape)),
+      table_(shape_.cols, shape_.rows, shape_.fixedRows)
 {
     table_.setSelectAction([this](int, int row) {
         if (row != currentRow_)
