@@ -3,13 +3,14 @@
 #include "data_folder_watch.h"
 #include "outer_geometry.h"
 #include "page_table.h"
-#include "status_line.h"
-#include "unsaved_text_keeper.h"
 #include "pages/calendar_page.h"
 #include "pages/link_list_page.h"
 #include "pages/parameters_page.h"
 #include "pages/system_page.h"
+#include "status_line.h"
+#include "storage/recovery_names.h"
 #include "system/shell_open.h"
+#include "unsaved_text_keeper.h"
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
 #include "widgets/page_control.h"
@@ -209,8 +210,9 @@ QString interruptedSaveText(const InterruptedSave &save)
                               "Ele foi refeito com o conteúdo completo da gravação.")
             .arg(file);
     if (save.outcome == InterruptedSave::Outcome::KeptSaved)
-        return QStringLiteral("A gravação de %1 foi interrompida antes do fim, e o arquivo não está como ela "
-                              "o deixou. Ele ficou como está; o conteúdo completo da gravação foi guardado em %2")
+        return QStringLiteral(
+                   "A gravação de %1 foi interrompida antes do fim, e o arquivo não está como ela "
+                   "o deixou. Ele ficou como está; o conteúdo completo da gravação foi guardado em %2")
             .arg(file, QString::fromStdU16String(save.oldContents.u16string()));
     return QStringLiteral("A gravação de %1 foi interrompida antes do fim, e o arquivo foi alterado depois. "
                           "Ele ficou como está; o conteúdo de antes da gravação foi guardado em %2")
@@ -234,7 +236,10 @@ void TF_CALENDARIO::followDataFolder()
     watch->watch(folder.settingsPath().parent_path(), files);
     connect(watch, &DataFolderWatch::changed, this, [this] {
         for (PageWidget *page : pages_) {
-            if (const auto failure = failureOf([page] { page->followFileOnDisk(); }))
+            StoredDocument *document = page->document();
+            if (!document)
+                continue;
+            if (const auto failure = failureOf([document] { document->followFileOnDisk(); }))
                 tell(*failure, page);
         }
     });
@@ -387,7 +392,7 @@ bool TF_CALENDARIO::settleEdits(PageWidget *page)
             : 1;
     if (choice == 1) {
         // Dropped whatever happens: a file that cannot be read back is shown as an error.
-        guard([page] { page->discardEdits(); });
+        guard([page] { page->document()->discardEdits(); });
         return true;
     }
     if (choice != 0)
@@ -462,10 +467,11 @@ void TF_CALENDARIO::closeForSessionEnd()
 void TF_CALENDARIO::saveEditsUnattended()
 {
     for (PageWidget *page : editedPages()) {
+        StoredDocument *document = page->document();
         bool saved = false;
-        (void)failureOf([page, &saved] { saved = page->saveUnattended(); });
+        (void)failureOf([document, &saved] { saved = document->saveUnattended(); });
         if (!saved)
-            unsavedCopies_->keepNow(page);
+            unsavedCopies_->keepNow(document);
     }
     unsavedCopies_->finish();
 }
@@ -499,7 +505,8 @@ TF_CALENDARIO::CopyAnswer TF_CALENDARIO::askAboutCopy(const QString &pageTitle, 
 // crash, a kill, a power cut or a session's end. Each is offered back, page by page:
 // "Recuperar" shows the page and puts the text in as an unsaved edit; "Descartar",
 // once confirmed, drops the copy; "Manter para depois" leaves it for the next start.
-// The data files are touched by none of them.
+// A copy that names no page with a document could never be put back: it goes. The
+// data files are touched by none of them.
 void TF_CALENDARIO::offerRecoveredText()
 {
     const RecoveryStore &recovery = unsavedCopies_->store();
@@ -507,33 +514,37 @@ void TF_CALENDARIO::offerRecoveredText()
     // Out of the way of the copies this run keeps: one not offered now waits for the next start.
     for (RecoveryStore::Copy &copy : copies)
         recovery.setAside(copy);
-    for (PageWidget *page : pages_)
-        unsavedCopies_->follow(page);
+    for (std::size_t at = 0; at < pages_.size(); ++at) {
+        if (StoredDocument *document = pages_[at]->document())
+            unsavedCopies_->follow(document, recoveryName(static_cast<Page>(at)));
+    }
 
     for (const RecoveryStore::Copy &copy : copies) {
-        const auto page = std::find_if(pages_.begin(), pages_.end(), [&copy](const PageWidget *candidate) {
-            return candidate->objectName() == QString::fromStdString(copy.page);
-        });
-        if (page == pages_.end())
+        const std::optional<Page> shown = pageOfRecoveryCopy(copy.page);
+        PageWidget *page = shown ? pages_.at(static_cast<std::size_t>(*shown)) : nullptr;
+        StoredDocument *document = page ? page->document() : nullptr;
+        if (!document) {
+            recovery.drop(copy);
             continue;
+        }
         const QString when =
             QDateTime::fromSecsSinceEpoch(copy.savedAt).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        const CopyAnswer answer = askAboutCopy((*page)->title(), when);
+        const CopyAnswer answer = askAboutCopy(page->title(), when);
         if (answer == CopyAnswer::Later)
             continue; // set aside above, so offered again at the next start
         if (answer == CopyAnswer::Recover) {
-            showPage(static_cast<calend::Page>(page - pages_.begin()));
-            if (visiblePage() != *page)
+            showPage(*shown);
+            if (visiblePage() != page)
                 return; // the user stayed on an edited page: the rest waits for the next start
-            if (const auto failure = failureOf([page, &copy] {
-                    (*page)->restoreUnsavedText(QString::fromStdString(copy.utf8));
-                    (*page)->recoveredOver(copy.base);
+            if (const auto failure = failureOf([document, &copy] {
+                    document->restoreUnsaved(QString::fromStdString(copy.utf8));
+                    document->recoveredOver(copy.base);
                 })) {
                 showError(*failure);
                 continue; // kept for the next start
             }
             // On disk as this run's copy before the old one goes.
-            unsavedCopies_->keepNow(*page);
+            unsavedCopies_->keepNow(document);
             unsavedCopies_->finish();
         }
         recovery.drop(copy);

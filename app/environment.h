@@ -3,7 +3,7 @@
 // real date.
 #pragma once
 
-#include "widgets/question.h"
+#include "documents/question.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 // The program's error box and question box.
 #pragma once
 
-#include "widgets/question.h"
+#include "documents/question.h"
 
 #include <QString>
 

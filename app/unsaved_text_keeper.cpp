@@ -1,6 +1,6 @@
 #include "unsaved_text_keeper.h"
 
-#include "pages/page_widget.h"
+#include "documents/stored_document.h"
 #include "widgets/cp1252.h"
 
 #include <QTimer>
@@ -20,39 +20,38 @@ UnsavedTextKeeper::UnsavedTextKeeper(const std::string &dataFolderUtf8, std::chr
 // What was asked is written before the window goes.
 UnsavedTextKeeper::~UnsavedTextKeeper() = default;
 
-void UnsavedTextKeeper::follow(PageWidget *page)
+void UnsavedTextKeeper::follow(StoredDocument *document, const std::string &name)
 {
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(quietTime_);
-    connect(timer, &QTimer::timeout, this, [this, page] { keepNow(page); });
-    timers_[page] = timer;
-    connect(page, &PageWidget::contentsTouched, this, [this, page] { touched(page); });
-    connect(page, &PageWidget::editsSettled, this, [this, page] { settled(page); });
+    connect(timer, &QTimer::timeout, this, [this, document] { keepNow(document); });
+    followed_[document] = {name, timer};
+    connect(document, &StoredDocument::touched, timer, qOverload<>(&QTimer::start));
+    connect(document, &StoredDocument::settled, this, [this, document] { settled(document); });
 }
 
-void UnsavedTextKeeper::touched(PageWidget *page)
+void UnsavedTextKeeper::settled(StoredDocument *document)
 {
-    timers_.at(page)->start();
+    const Followed &followed = followed_.at(document);
+    followed.timer->stop();
+    if (mayHaveCopy_.erase(document) != 0)
+        writer_.drop(followed.name);
 }
 
-void UnsavedTextKeeper::settled(PageWidget *page)
+void UnsavedTextKeeper::keepNow(StoredDocument *document)
 {
-    timers_.at(page)->stop();
-    if (mayHaveCopy_.erase(page) != 0)
-        writer_.drop(page->objectName().toStdString());
-}
-
-void UnsavedTextKeeper::keepNow(PageWidget *page)
-{
-    if (const auto timer = timers_.find(page); timer != timers_.end())
-        timer->second->stop();
-    const std::string name = page->objectName().toStdString();
-    if (PageWidget::UnsavedCopy copy = page->unsavedCopy()) {
-        mayHaveCopy_.insert(page);
-        writer_.keep(name, std::move(copy), page->unsavedBase());
-    } else if (mayHaveCopy_.erase(page) != 0) {
-        writer_.drop(name);
+    // Followed from the first display on: before it nothing can have been typed.
+    const auto found = followed_.find(document);
+    if (found == followed_.end())
+        return;
+    const Followed &followed = found->second;
+    followed.timer->stop();
+    if (StoredDocument::UnsavedCopy copy = document->unsavedCopy()) {
+        mayHaveCopy_.insert(document);
+        writer_.keep(followed.name, std::move(copy), document->unsavedBase());
+    } else if (mayHaveCopy_.erase(document) != 0) {
+        writer_.drop(followed.name);
     }
 }
 

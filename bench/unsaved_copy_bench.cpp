@@ -1,12 +1,15 @@
-// The recovery copy of unsaved text, on a 1 MB notes text and a 100,000-row sites list.
-// What typing may wait for is the part on the window's thread: copying the page's text
-// or table and handing it to the writer ("taken"; worst_ms is the longest one). Making
-// the text and writing it runs on the writer's thread ("written"). Floors, in the same
-// run: one keystroke into the same page, and a bare write and flush of the same bytes.
+// The recovery copy of unsaved text, on a 1 MB notes text and a sites list of 1,000,000 rows.
+// What typing may wait for is the part on the window's thread: taking the document's
+// snapshot (the pad's raw text; the table's changes since its last copy) and handing it
+// to the writer ("taken"; worst_ms is the longest one, keystroke_ms the mean keystroke
+// of the same loop, and the ratios are against it). Making the text and writing it runs
+// on the writer's thread ("written"). Floors, in the same run: one keystroke into the
+// same page, and a bare write and flush of the same bytes.
 #include "app/unsaved_text_keeper.h"
 #include "pages/notes_page.h"
 #include "sites_fixture.h"
 #include "widgets/grid_model.h"
+#include "widgets/memo_text.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -14,8 +17,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <QPlainTextEdit>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <unistd.h>
 
 using namespace calend;
@@ -31,7 +34,8 @@ void writeNotes()
     std::string text;
     text.reserve(1'000'100);
     for (int line = 0; text.size() < 1'000'000; ++line)
-        text += "Linha " + std::to_string(line) + " das notas, com o texto de um dia inteiro de trabalho.\r\n";
+        text +=
+            "Linha " + std::to_string(line) + " das notas, com o texto de um dia inteiro de trabalho.\r\n";
     std::FILE *file = std::fopen((window->folder() / "CALEND" / "CALENDARIO_NOTAS.TXT").c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
@@ -42,7 +46,7 @@ PageWidget &editedPage(int which)
 {
     auto &w = window->window();
     if (which == kSites) {
-        window->writeSites(100'000);
+        window->writeSites(999'999); // with the heading row, the most a list holds
         window->show();
         return window->page();
     }
@@ -89,18 +93,28 @@ void unsavedCopyTaken(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     PageWidget &page = editedPage(which);
     double worst = 0;
+    double total = 0;
+    double typing = 0;
     int n = 0;
     for ([[maybe_unused]] auto _ : state) {
+        const auto typed = std::chrono::steady_clock::now();
         typeInto(page, which, n++);
         const auto start = std::chrono::steady_clock::now();
-        keeper().keepNow(&page);
+        typing += std::chrono::duration<double>(start - typed).count();
+        keeper().keepNow(page.document());
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(taken.count());
         worst = std::max(worst, taken.count());
+        total += taken.count();
         keeper().finish();
     }
+    const double keystroke = typing / n;
     state.counters["worst_ms"] = worst * 1e3;
-    state.counters["text_MB"] = static_cast<double>(page.unsavedText().toStdString().size()) / 1e6;
+    state.counters["keystroke_ms"] = keystroke * 1e3;
+    state.counters["mean_to_keystroke"] = total / n / keystroke;
+    state.counters["worst_to_keystroke"] = worst / keystroke;
+    state.counters["text_MB"] =
+        static_cast<double>(page.document()->unsavedText().toStdString().size()) / 1e6;
 }
 
 // The writer's part: the text made from what was taken, and written through the safe save.
@@ -109,11 +123,32 @@ void unsavedCopyWritten(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     PageWidget &page = editedPage(which);
     typeInto(page, which, 0);
-    const PageWidget::UnsavedCopy make = page.unsavedCopy();
+    const StoredDocument::UnsavedCopy make = page.document()->unsavedCopy();
     const RecoveryStore &store = keeper().store();
     for ([[maybe_unused]] auto _ : state)
         store.keep("bench", make().value(), 0);
     store.drop("bench");
+}
+
+// What taking the copy cost before the documents' snapshots, for comparison in the
+// same run: the pad's whole stored text, or a copy of the whole table.
+void wholeCopyTaken(benchmark::State &state)
+{
+    const int which = static_cast<int>(state.range(0));
+    PageWidget &page = editedPage(which);
+    typeInto(page, which, 0);
+    double worst = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (which == kNotes)
+            benchmark::DoNotOptimize(memoText(*page.findChild<QPlainTextEdit *>(QStringLiteral("E_NOTAS"))));
+        else
+            benchmark::DoNotOptimize(detachedCopy(window->grid().table()));
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(taken.count());
+        worst = std::max(worst, taken.count());
+    }
+    state.counters["worst_ms"] = worst * 1e3;
 }
 
 // The least a copy's write can be: the same bytes written and flushed to one file.
@@ -122,7 +157,7 @@ void bareWrite(benchmark::State &state)
     const int which = static_cast<int>(state.range(0));
     PageWidget &page = editedPage(which);
     typeInto(page, which, 0);
-    const std::string text = page.unsavedText().toStdString();
+    const std::string text = page.document()->unsavedText().toStdString();
     const std::string path = (window->folder() / "bare.txt").string();
     for ([[maybe_unused]] auto _ : state) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -136,7 +171,14 @@ void bareWrite(benchmark::State &state)
 
 // Arg 0: the notes; 1: the sites list.
 BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
-BENCHMARK(unsavedCopyTaken)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kNotes)->Arg(kSites);
+// A fixed count: each copy of the list is written (about 95 MB) before the next keystroke.
+BENCHMARK(unsavedCopyTaken)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Arg(kNotes)
+    ->Arg(kSites);
+BENCHMARK(wholeCopyTaken)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(kNotes)->Arg(kSites);
 BENCHMARK(bareWrite)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
 BENCHMARK(unsavedCopyWritten)->Unit(benchmark::kMillisecond)->Arg(kNotes)->Arg(kSites);
 

@@ -1,16 +1,10 @@
 #include "link_list_page.h"
 
 #include "grid_keys.h"
-#include "row_edits.h"
-#include "storage/errors.h"
-#include "storage/table_file.h"
 #include "system/path_rules.h"
 #include "table_history.h"
-#include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/file_open_dialog.h"
-#include "widgets/glyphs.h"
-#include "widgets/grid_model.h"
 #include "widgets/string_grid.h"
 #include "widgets/tool_button.h"
 
@@ -24,10 +18,6 @@
 namespace calend {
 
 namespace {
-
-constexpr int kButtonTop = 3;
-constexpr int kButtonWidth = 32;
-constexpr int kButtonHeight = 26;
 
 // What tells the two lists apart: their design names and their file.
 struct ListNames
@@ -84,54 +74,33 @@ QStringList browseFilters()
             QStringLiteral("Excel|*.xls;*.xlsx")};
 }
 
-QToolButton *listButton(QFrame *panel, const ListNames &names, const char *suffix, const QString &hint,
-                        Glyph glyph, int &left)
+// Both lists head their targets "Sites", as they always have.
+std::unique_ptr<TableDocument> listDocument(const DataFolder &folder, Page file)
 {
-    const QByteArray name = QByteArray(names.buttonPrefix) + suffix;
-    QToolButton *button = makeToolButton(panel, name.constData(), hint, glyphIcon(glyph),
-                                         QRect(left, kButtonTop, kButtonWidth, kButtonHeight));
-    left += kButtonWidth;
-    return button;
+    return std::make_unique<TableDocument>(
+        [&folder, file] { return folder.path(file); },
+        TableShape{2, 2, 1, {toCp1252(QStringLiteral("Título")), toCp1252(QStringLiteral("Sites"))}});
 }
 
 } // namespace
 
 LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *dialog, QWidget *parent)
-    : PageWidget(namesOf(kind).page, parent), Panel(makeButtonBar(this, namesOf(kind).panel, 33)),
-      GRID(new StringGrid(2, 2, 1, this)), dialog_(dialog),
-      file_([&folder, file = namesOf(kind).file] { return folder.path(file); })
+    : GridPage(
+          namesOf(kind).page, listDocument(folder, namesOf(kind).file), namesOf(kind).panel,
+          namesOf(kind).buttonPrefix, [this] { open(); }, parent),
+      dialog_(dialog)
 {
-    const ListNames &names = namesOf(kind);
-    GRID->setObjectName(QLatin1String(names.grid));
-
-    int left = 8;
-    // "BVaixo" is the hint the lists have always shown.
-    BU_MAIS = listButton(Panel, names, "_MAIS", QStringLiteral("Adiciona mais linhas"), Glyph::AddRow, left);
-    BU_SOBE = listButton(Panel, names, "_SOBE", QStringLiteral("Move para Cima"), Glyph::MoveUp, left);
-    BU_DESCE = listButton(Panel, names, "_DESCE", QStringLiteral("Move para BVaixo"), Glyph::MoveDown, left);
-    if (kind == Kind::Exec)
-        BU_PESQ = listButton(Panel, names, "_PESQ", QStringLiteral("Procurar Arquivos DB / DBF"),
-                             Glyph::Browse, left);
-    BU_SALVA = listButton(Panel, names, "_SALVA", QStringLiteral("Salva a tabela"), Glyph::Save, left);
-    BU_ABRE = listButton(Panel, names, "_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open, left);
-    showKeysInHint(BU_SALVA, saveKeys());
-    const QString inGrid = QStringLiteral("na tabela");
-    describeKeys(BU_MAIS, {addKeys()}, inGrid);
-    describeKeys(BU_SOBE, {moveUpKeys()}, inGrid);
-    describeKeys(BU_DESCE, {moveDownKeys()}, inGrid);
-    describeKeys(BU_SALVA, {saveKeys()});
-    describeKeys(BU_ABRE, openKeys(), inGrid);
-    setMainControl(GRID);
-    // Tab goes through the buttons in the order they are shown, then into the grid.
-    QWidget *previous = BU_MAIS;
-    for (QWidget *next :
-         {static_cast<QWidget *>(BU_SOBE), static_cast<QWidget *>(BU_DESCE), static_cast<QWidget *>(BU_PESQ),
-          static_cast<QWidget *>(BU_SALVA), static_cast<QWidget *>(BU_ABRE), static_cast<QWidget *>(GRID)}) {
-        if (next == nullptr)
-            continue;
-        setTabOrder(previous, next);
-        previous = next;
+    GRID->setObjectName(QLatin1String(namesOf(kind).grid));
+    if (kind == Kind::Exec) {
+        BU_PESQ = barButton("_PESQ", QStringLiteral("Procurar Arquivos DB / DBF"), Glyph::Browse);
+        onClick(BU_PESQ, [this] { browse(); });
     }
+    BU_SALVA = saveButton();
+    BU_ABRE = barButton("_ABRE", QStringLiteral("Abre o registro atual"), Glyph::Open);
+    describeKeys(BU_ABRE, openKeys(), QStringLiteral("na tabela"));
+    onClick(BU_ABRE, [this] { open(); });
+    // Tab goes through the buttons in the order they are shown, then into the grid.
+    chainTabOrder({BU_MAIS, BU_SOBE, BU_DESCE, BU_PESQ, BU_SALVA, BU_ABRE, GRID});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,92 +108,22 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     layout->addWidget(Panel);
     layout->addWidget(GRID, 1);
 
-    onClick(BU_MAIS, [this] { addRow(); });
-    onClick(BU_SOBE, [this] { moveUp(); });
-    onClick(BU_DESCE, [this] { moveDown(); });
-    if (BU_PESQ)
-        onClick(BU_PESQ, [this] { browse(); });
-    onClick(BU_SALVA, [this] { save(); });
-    onClick(BU_ABRE, [this] { open(); });
-
-    history_ = std::make_unique<TableHistory>(GRID->table());
-    GRID->setSelectAction([this](int, int row) {
-        if (row != LINHA)
-            history_->seal();
-        LINHA = row;
-    });
-    GRID->cellModel()->setEditHandler(
-        [this](int col, int row, std::string_view text) { history_->editCell(col, row, text); });
-    connect(GRID, &StringGrid::editorOpened, this, [this] { history_->seal(); });
-    followEditsOf(GRID->cellModel());
-    const auto guarded = [this](void (LinkListPage::*action)()) {
-        return [this, action] {
-            guard([this, action] { (this->*action)(); });
-        };
-    };
-    installGridKeys(GRID, {guarded(&LinkListPage::open), guarded(&LinkListPage::addRow),
-                           guarded(&LinkListPage::moveUp), guarded(&LinkListPage::moveDown),
-                           guarded(&LinkListPage::deleteRow), guarded(&LinkListPage::undo),
-                           guarded(&LinkListPage::redo)});
-    connect(GRID, &StringGrid::unencodableTyped, this, &LinkListPage::rememberUnstorable);
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
     GRID->viewport()->installEventFilter(opens);
     GRID->horizontalHeader()->viewport()->installEventFilter(opens);
-    markClean();
 }
-
-LinkListPage::~LinkListPage() = default;
 
 void LinkListPage::finishCreation()
 {
     GRID->setColWidth(0, 180);
     GRID->setColWidth(1, 900);
-    LINHA = 1;
-}
-
-bool LinkListPage::isEntryRow(int row) const
-{
-    return row >= 1 && row < GRID->table().rowCount();
+    setCurrentRow(1);
 }
 
 void LinkListPage::showAction()
 {
-    reload();
+    document()->load();
     emit settingsChanged();
-}
-
-// Cut to the heading row and one entry, load the file, write the headings.
-void LinkListPage::reload()
-{
-    CellTable &table = GRID->table();
-    table.setColCount(2);
-    table.setRowCount(2);
-    history_->clear();
-    loadStoredTable(file_, table, [&table] { writeHeadings(table); });
-}
-
-// Both lists head their targets "Sites", as they always have.
-void LinkListPage::writeHeadings(CellTable &table)
-{
-    table.setCell(0, 0, toCp1252(QStringLiteral("Título")));
-    table.setCell(1, 0, toCp1252(QStringLiteral("Sites")));
-}
-
-// What the list holds before anything is typed: the headings and one empty entry.
-std::string LinkListPage::freshContents() const
-{
-    CellTable table(2, 2, 1);
-    writeHeadings(table);
-    return formatTable(table);
-}
-
-bool LinkListPage::save()
-{
-    if (!readyToSave(file_, [this] { reload(); }))
-        return false;
-    saveStored(file_, [this](const std::filesystem::path &file) { return GRA_TABELA(GRID->table(), file); });
-    history_->clear();
-    return true;
 }
 
 QString LinkListPage::title() const
@@ -233,103 +132,22 @@ QString LinkListPage::title() const
                                                            : QStringLiteral("Executar");
 }
 
-std::function<PageWidget::Unsaved()> LinkListPage::takeUnsaved() const
-{
-    return [table = detachedCopy(GRID->table())] {
-        std::string stored = formatTable(*table);
-        std::string utf8 = cp1252ToUtf8(stored);
-        return Unsaved{std::move(stored), std::move(utf8)};
-    };
-}
-
-void LinkListPage::restoreUnsavedText(const QString &text)
-{
-    history_->clear();
-    parseTable(GRID->table(), toCp1252(text));
-}
-
-void LinkListPage::followFileOnDisk()
-{
-    followStored(file_, [this] { reload(); });
-}
-
-void LinkListPage::discardEdits()
-{
-    reload();
-    if (file_.exists())
-        return;
-    // Without a file the cut list still shows its first entry as typed.
-    GRID->table().clearRow(1);
-    markClean();
-}
-
-std::uint64_t LinkListPage::contentsRevision() const
-{
-    return GRID->table().revision();
-}
-
-std::string LinkListPage::contentsToStore() const
-{
-    return formatTable(GRID->table());
-}
-
-void LinkListPage::setTextFont(int points, const QString &family)
-{
-    calend::setTextFont(*GRID, points, family);
-    GRID->setDefaultRowHeight(points + 10);
-}
-
-void LinkListPage::addRow()
-{
-    history_->appendRow();
-}
-
-void LinkListPage::deleteRow()
-{
-    if (isEntryRow(LINHA))
-        history_->removeRow(LINHA);
-}
-
-void LinkListPage::undo()
-{
-    history_->undo();
-}
-
-void LinkListPage::redo()
-{
-    history_->redo();
-}
-
-void LinkListPage::moveUp()
-{
-    if (LINHA < 2 || !isEntryRow(LINHA))
-        return;
-    LINHA = history_->moveRow(LINHA, -1);
-}
-
-void LinkListPage::moveDown()
-{
-    if (!isEntryRow(LINHA) || LINHA > GRID->table().rowCount() - 2)
-        return;
-    LINHA = history_->moveRow(LINHA, +1);
-}
-
 void LinkListPage::open()
 {
-    if (LINHA < 1)
-        LINHA = 1;
-    if (!isEntryRow(LINHA))
+    if (currentRow() < 1)
+        setCurrentRow(1);
+    if (!document()->isEntryRow(currentRow()))
         return;
-    const std::string_view target = GRID->table().cell(1, LINHA);
+    const std::string_view target = document()->table().cell(1, currentRow());
     if (!target.empty())
         emit openRequested(fromCp1252(target));
 }
 
 void LinkListPage::browse()
 {
-    if (!dialog_ || !isEntryRow(LINHA))
+    if (!dialog_ || !document()->isEntryRow(currentRow()))
         return;
-    const QString target = fromCp1252(GRID->table().cell(1, LINHA));
+    const QString target = fromCp1252(document()->table().cell(1, currentRow()));
     dialog_->filters = browseFilters();
     dialog_->filterIndex = 1;
     if (!target.isEmpty()) {
@@ -345,9 +163,9 @@ void LinkListPage::browse()
                         .arg(unstorable, dialog_->fileName));
         return;
     }
-    history_->seal();
-    history_->editCell(1, LINHA, toCp1252(dialog_->fileName));
-    history_->seal();
+    history().seal();
+    history().editCell(1, currentRow(), toCp1252(dialog_->fileName));
+    history().seal();
 }
 
 BrowsePreset browsePreset(const QString &target)

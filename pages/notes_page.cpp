@@ -1,7 +1,6 @@
 #include "notes_page.h"
 
 #include "storage/data_folder.h"
-#include "storage/notes_file.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
@@ -17,11 +16,25 @@
 
 namespace calend {
 
+// The pad holds the text while it is typed; the document reads it from there.
+class NotesPage::Editor : public TextDocument::Editor
+{
+public:
+    explicit Editor(QPlainTextEdit &pad) : pad_(pad) {}
+    QString text() const override { return memoText(pad_); }
+    std::function<QString()> takeText() const override { return takeMemoText(pad_); }
+    void show(const QString &text) override { setMemoText(pad_, text); }
+
+private:
+    QPlainTextEdit &pad_;
+};
+
 NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_NOTA", parent), Panel1(makeButtonBar(this, "Panel1", 33)),
       BU_NOTAS_SALVA(makeToolButton(Panel1, "BU_NOTAS_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
                                     glyphIcon(Glyph::Save), QRect(8, 2, 32, 26), false)),
-      E_NOTAS(new MemoEdit(this)), file_([&folder] { return folder.path(Page::Notes); })
+      E_NOTAS(new MemoEdit(this)), document_([&folder] { return folder.path(Page::Notes); }),
+      editor_(std::make_unique<Editor>(*E_NOTAS))
 {
     E_NOTAS->setObjectName(QStringLiteral("E_NOTAS"));
     E_NOTAS->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -44,81 +57,29 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     layout->addWidget(Panel1);
     layout->addWidget(E_NOTAS, 1);
 
+    showDocument(document_);
+    document_.setEditor(editor_.get());
     onClick(BU_NOTAS_SALVA, [this] { save(); });
-    connect(E_NOTAS, &QPlainTextEdit::textChanged, this, [this] {
-        ++textRevision_;
-        emit contentsTouched();
-    });
-    markClean();
+    connect(E_NOTAS, &QPlainTextEdit::textChanged, this, [this] { document_.edited(); });
 }
 
-void NotesPage::showAction()
+// The pad goes after the document: it tells it nothing more.
+NotesPage::~NotesPage()
 {
-    reload();
-    emit settingsChanged();
+    E_NOTAS->disconnect(this);
+    document_.setEditor(nullptr);
 }
 
 // Without a file the memo keeps what it holds, and all of it is yet to be saved.
-void NotesPage::reload()
+void NotesPage::showAction()
 {
-    loadStored(file_, [this](const std::filesystem::path &file) {
-        const NotesRead read = readNotesFile(file);
-        setMemoText(*E_NOTAS, fromCp1252(read.bytes.view()));
-        return read.report;
-    });
-}
-
-bool NotesPage::save()
-{
-    const QString text = memoText(*E_NOTAS);
-    rememberUnstorable(unencodableCharacters(text));
-    if (!readyToSave(file_, [this] { reload(); }))
-        return false;
-    const std::string stored = toCp1252(text);
-    saveStored(file_, [&stored](const std::filesystem::path &file) { return writeNotesFile(file, stored); });
-    // The pad shows what was stored ("?" for what the code page could not hold).
-    setMemoText(*E_NOTAS, fromCp1252(stored));
-    return true;
+    document_.load();
+    emit settingsChanged();
 }
 
 QString NotesPage::title() const
 {
     return QStringLiteral("Notas");
-}
-
-std::function<PageWidget::Unsaved()> NotesPage::takeUnsaved() const
-{
-    return [text = memoText(*E_NOTAS)] { return Unsaved{toCp1252(text), text.toStdString()}; };
-}
-
-void NotesPage::restoreUnsavedText(const QString &text)
-{
-    setMemoText(*E_NOTAS, text);
-}
-
-void NotesPage::followFileOnDisk()
-{
-    followStored(file_, [this] { reload(); });
-}
-
-void NotesPage::discardEdits()
-{
-    if (file_.exists()) {
-        reload();
-        return;
-    }
-    setMemoText(*E_NOTAS, {});
-    markClean();
-}
-
-std::uint64_t NotesPage::contentsRevision() const
-{
-    return textRevision_;
-}
-
-std::string NotesPage::contentsToStore() const
-{
-    return toCp1252(memoText(*E_NOTAS));
 }
 
 void NotesPage::setTextFont(int points, const QString &family)

@@ -1,8 +1,11 @@
-// The notes page: one free-text pad kept in "CALENDARIO_NOTAS.TXT".
+// The notes page: one free-text pad showing the notes (a TextDocument kept in
+// "CALENDARIO_NOTAS.TXT").
 #pragma once
 
+#include "documents/text_document.h"
 #include "page_widget.h"
-#include "storage/stored_file.h"
+
+#include <memory>
 
 class QFrame;
 class QPlainTextEdit;
@@ -18,33 +21,25 @@ class NotesPage : public PageWidget
 
 public:
     NotesPage(const DataFolder &folder, QWidget *parent = nullptr);
+    ~NotesPage() override;
 
     // Reloads the file when there is one, then asks for the settings save.
     // Throws "Cannot open file ..."; the memo keeps its text.
     void showAction() override;
-    // Writes the memo's text exactly. Throws "Cannot create file ...", "Disk full" or "Stream write error".
-    bool save() override;
     bool hasOwnSave() const override { return true; }
-    void discardEdits() override;
-    void followFileOnDisk() override;
+    TextDocument *document() const override { return &document_; }
     QString title() const override;
-    void restoreUnsavedText(const QString &text) override;
 
     void setTextFont(int points, const QString &family) override;
 
-protected:
-    std::string contentsToStore() const override;
-    std::function<Unsaved()> takeUnsaved() const override;
-    std::uint64_t contentsRevision() const override;
-
 private:
-    void reload();
+    class Editor;
 
     QFrame *Panel1;
     QToolButton *BU_NOTAS_SALVA;
     QPlainTextEdit *E_NOTAS;
-    StoredFile file_;
-    std::uint64_t textRevision_ = 0;
+    mutable TextDocument document_;
+    std::unique_ptr<Editor> editor_;
 };
 
 } // namespace calend

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own:
-#   storage  -> nothing of ours above it
-#   system   -> not widgets, pages, app
+#   storage   -> nothing of ours above it
+#   documents -> not system, widgets, pages, app
+#   system    -> not documents, widgets, pages, app
 #   widgets  -> not pages, app
 #   pages    -> not app
 # Ends with "N passed, M failed" (one check per layer).
@@ -9,15 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A forbidden=(
-    [storage]="system widgets pages app"
-    [system]="widgets pages app"
+    [storage]="documents system widgets pages app"
+    [documents]="system widgets pages app"
+    [system]="documents widgets pages app"
     [widgets]="pages app"
     [pages]="app"
 )
 
 passed=0
 failed=0
-for layer in storage system widgets pages; do
+for layer in storage documents system widgets pages; do
     pattern=$(printf '%s/|' ${forbidden[$layer]})
     pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<](${pattern%|})"
     if hits=$(grep -rnE "$pattern" "$layer" --include='*.h' --include='*.cpp'); then

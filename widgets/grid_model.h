@@ -12,7 +12,8 @@
 
 namespace calend {
 
-class CellTableModel : public QAbstractTableModel, private CellTable::Listener
+// It is the table's listener, or hears the table through one that passes every notice on.
+class CellTableModel : public QAbstractTableModel, public CellTable::Listener
 {
     Q_OBJECT
 

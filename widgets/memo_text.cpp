@@ -131,6 +131,18 @@ QString memoText(const QPlainTextEdit &memo)
     return memoText(document, 0, document.characterCount() - 1);
 }
 
+std::function<QString()> takeMemoText(const QPlainTextEdit &memo)
+{
+    const QTextDocument &document = *memo.document();
+    if (document.property(kHasSoftBreaks).toBool())
+        return [text = memoText(memo)] {
+            return text;
+        };
+    return [raw = document.toRawText()] {
+        return withStoredLineBreaks(raw);
+    };
+}
+
 void setMemoText(QPlainTextEdit &memo, const QString &text)
 {
     const QString lines = withMemoLineBreaks(text);

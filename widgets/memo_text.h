@@ -7,6 +7,7 @@
 // carry a mark, and the text reads them back as the one line they are.
 #pragma once
 
+#include <functional>
 #include <QString>
 
 class QPlainTextEdit;
@@ -21,6 +22,10 @@ namespace calend {
 constexpr int kLongLine = 2000;
 
 QString memoText(const QPlainTextEdit &memo);
+// The same in two steps, so a long text costs the memo's thread little: what must be
+// read there (the raw text, where no line is in pieces), then a call that finishes the
+// text on any thread.
+std::function<QString()> takeMemoText(const QPlainTextEdit &memo);
 // The stored text from position `from` to `to` of the memo's document.
 QString memoText(const QTextDocument &document, int from, int to);
 

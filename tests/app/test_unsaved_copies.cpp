@@ -103,7 +103,7 @@ private slots:
         const QByteArray stored = f.readData(pageFileOf(page));
         const QByteArray copy = edit(w, page);
         const QString name =
-            page == Target::Notes ? QStringLiteral("TS_NOTA.txt") : QStringLiteral("TS_SITE.txt");
+            page == Target::Notes ? QStringLiteral("NOTAS.txt") : QStringLiteral("SITES.txt");
         QTRY_COMPARE(copies(f).value(name), copy);
         QCOMPARE(copies(f).size(), 1);
         QCOMPARE(f.readData(pageFileOf(page)), stored);
@@ -185,7 +185,7 @@ private slots:
         if (answer == QLatin1String("Recuperar")) {
             QCOMPARE(ui<PageControl>(again, "PC_GERAL")->activePage(), shown);
             QVERIFY(shown->isEdited());
-            QCOMPARE(shown->unsavedText().toUtf8(), copy);
+            QCOMPARE(shown->document()->unsavedText().toUtf8(), copy);
             // Kept as this run's copy until it is settled.
             QCOMPARE(copies(f).values(), QList<QByteArray>{copy});
             QVERIFY(again.close()); // Descartar
@@ -207,7 +207,7 @@ private slots:
         QVERIFY2(f.questions.first().startsWith(question), qPrintable(f.questions.first()));
         shown = ui<PageWidget>(third, page == Target::Notes ? "TS_NOTA" : "TS_SITE");
         QVERIFY(shown->isEdited());
-        QCOMPARE(shown->unsavedText().toUtf8(), copy);
+        QCOMPARE(shown->document()->unsavedText().toUtf8(), copy);
     }
 
     // Text typed over one version of the file and put back over another (a synced
@@ -253,6 +253,35 @@ private slots:
         }
     }
 
+    // A copy that names no page with a document (a page of another version, or one
+    // without a file) can never be put back: the start removes it without a question,
+    // and offers the others.
+    void aCopyOfNoPageGoes()
+    {
+        WindowFixture &f = *f_;
+        QString folder;
+        {
+            TF_CALENDARIO &w = f.start();
+            edit(w, Target::Notes);
+            QTRY_COMPARE(copies(f).size(), 1);
+            QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files,
+                               QDirIterator::Subdirectories);
+            folder = QFileInfo(files.next()).path();
+            f.window.reset();
+        }
+        for (const QString &name : {QStringLiteral("TS_PARAM.txt"), QStringLiteral("AGENDA.1.txt")}) {
+            QFile orphan(folder + QLatin1Char('/') + name);
+            QVERIFY(orphan.open(QIODevice::WriteOnly));
+            orphan.write("typed elsewhere");
+        }
+        f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Manter para depois"));
+        f.questions.clear();
+        f.start();
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY(f.questions.first().startsWith(QStringLiteral("Notas: h")));
+        QCOMPARE(copies(f).keys(), QStringList{QStringLiteral("NOTAS.1.txt")});
+    }
+
     // Two pages' copies, and the user stays on the first one recovered: the second
     // waits for the next start, whatever the first page's copy does meanwhile.
     void aCopyNotOfferedNowWaitsForTheNextStart()
@@ -268,7 +297,8 @@ private slots:
             folder = QFileInfo(files.next()).path();
             f.window.reset();
         }
-        // The sites page's copy, newer, so offered after the notes'.
+        // The sites page's copy, newer, so offered after the notes', under the name
+        // earlier versions gave it.
         QFile sites(folder + QStringLiteral("/TS_SITE.txt"));
         QVERIFY(sites.open(QIODevice::WriteOnly));
         sites.write(fromCp1252("2\r\n2\r\nT\xA6S\xA6\r\nBanco\xA6waiting.example\xA6\r\n").toUtf8());
@@ -284,7 +314,7 @@ private slots:
         QCOMPARE(ui<PageControl>(second, "PC_GERAL")->activePage(), ui<QWidget>(second, "TS_NOTA"));
         // Typing on goes to the notes' own copy; the sites' copy stays as it was.
         typeText(ui<QPlainTextEdit>(second, "E_NOTAS"), QStringLiteral("!"));
-        QTRY_VERIFY(copies(f).value(QStringLiteral("TS_NOTA.txt")).startsWith("!stored typed"));
+        QTRY_VERIFY(copies(f).value(QStringLiteral("NOTAS.txt")).startsWith("!stored typed"));
         QCOMPARE(copies(f).size(), 2);
         f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Descartar"));
         QVERIFY(second.close());

@@ -2,7 +2,7 @@
 // test did not expect fails it: the program asked something nobody looked at.
 #pragma once
 
-#include "widgets/question.h"
+#include "documents/question.h"
 
 #include <QMap>
 #include <QStringList>

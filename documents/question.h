@@ -41,5 +41,7 @@ struct Question
 
 // Asks a question; returns the index of the button chosen.
 using Ask = std::function<int(QWidget *parent, const Question &question)>;
+// The same where no window is known (a document asks through its page).
+using AskWithoutParent = std::function<int(const Question &question)>;
 
 } // namespace calend
