@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     calend::setApplicationIdentity();
 
     calend::Environment environment = calend::Environment::desktop();
-    calend::SingleInstance instance(environment.executableFolder + QStringLiteral("/CALEND"));
+    calend::SingleInstance instance(environment.executableFolder + QStringLiteral("/CALEND"),
+                                    environment.lockFolder, environment.fallbackLockFolder);
     const bool runs = instance.claim();
     if (!runs && instance.problem().isEmpty())
         return 0; // the running copy shows its window

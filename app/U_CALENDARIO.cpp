@@ -46,6 +46,8 @@ void TF_CALENDARIO::guard(const std::function<void()> &action)
 TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     : QMainWindow(parent), env_(std::move(environment)), geometry_(new OuterGeometry(*this))
 {
+    // Before anything of the data folder is read: saves in place and recovery copies keep state there.
+    useStateFolderOf(env_);
     setObjectName(QStringLiteral("F_CALENDARIO"));
     setWindowTitle(QStringLiteral("F_CALENDARIO - V: 18/10/2021"));
     useDesignBackground(*this, QColor(212, 208, 201));

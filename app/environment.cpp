@@ -2,10 +2,14 @@
 
 #include "error_box.h"
 #include "storage/data_folder_choice.h"
+#include "pages/parameters_page.h"
+#include "storage/user_state.h"
+#include "system/autostart_entry.h"
 #include "system/shell_open.h"
 #include "widgets/file_open_dialog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace calend {
 
@@ -24,7 +28,13 @@ Environment Environment::desktop()
     env.today = [] {
         return QDate::currentDate();
     };
+    env.autostart = sessionAutostart(kAutorunEntryName, QFileInfo(env.executablePath).filesystemFilePath());
     return env;
+}
+
+void useStateFolderOf(const Environment &environment)
+{
+    useUserStateFolder(std::filesystem::path(environment.stateFolder.toStdU16String()));
 }
 
 } // namespace calend

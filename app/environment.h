@@ -1,6 +1,6 @@
 // What the window needs from the outside world, gathered in one place so tests can
-// run the real window without modal boxes, real dialogs, the real desktop or the
-// real date.
+// run the real window without modal boxes, real dialogs, the real desktop, the
+// user's own state folder or the real date.
 #pragma once
 
 #include "documents/question.h"
@@ -16,6 +16,7 @@ class QWidget;
 
 namespace calend {
 
+class AutostartEntry;
 class FileOpenDialog;
 class ShellOpener;
 
@@ -32,12 +33,27 @@ struct Environment
     std::shared_ptr<ShellOpener> shell;
     std::shared_ptr<FileOpenDialog> fileDialog;
     std::function<QDate()> today;
+    // The start-with-the-session entry the parameters page keeps (none: the page
+    // writes none).
+    std::shared_ptr<AutostartEntry> autostart;
+    // Where the program keeps what belongs to no data file (recovery copies, copies
+    // of saves in place); empty: the user's state folder (storage/user_state.h).
+    QString stateFolder;
+    // Where the single-copy lock and the activation channel go, and where they go when
+    // that folder will not do; empty: the user's runtime folder, then "calendario" in
+    // the user's cache folder (on Windows the local application data folder).
+    QString lockFolder;
+    QString fallbackLockFolder;
     // How long typing pauses before a page's unsaved text is copied aside.
     std::chrono::milliseconds unsavedCopyAfter{2000};
 
     // The real desktop: the data folder's place, the error box, the desktop's
-    // handlers, the Qt file dialog and the system clock.
+    // handlers, the Qt file dialog, the system clock and the session's autostart entry.
     static Environment desktop();
 };
+
+// Makes `environment.stateFolder` the state folder of the whole program (the
+// environment's own when it is empty).
+void useStateFolderOf(const Environment &environment);
 
 } // namespace calend

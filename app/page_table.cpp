@@ -32,7 +32,7 @@ constexpr std::array<PageEntry, 7> kPageTable{{
      [](const PageMaking &m) -> PageWidget * { return new AnnotationsPage(m.folder, m.parent); }},
     {Page::Parameters, FileMenuItem, "Parmetros1", "&Parâmetros", Glyph::Save, 0, 1,
      [](const PageMaking &m) -> PageWidget * {
-         return new ParametersPage(m.environment.executablePath, m.parent);
+         return new ParametersPage(m.environment.autostart, m.parent);
      }},
     {Page::System, FileMenuItem, "Sistema", "&Sistema", Glyph::Save, 0, std::nullopt,
      [](const PageMaking &m) -> PageWidget * { return new SystemPage(m.settings, m.folder, m.parent); }},

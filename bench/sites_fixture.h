@@ -42,9 +42,9 @@ public:
     SitesWindow()
     {
         std::filesystem::create_directories(folder() / "CALEND");
-        // Recovery copies stay inside the benchmark's folder.
-        qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("state"))));
         Environment env;
+        // Recovery copies stay inside the benchmark's folder.
+        env.stateFolder = dir_.filePath(QStringLiteral("state"));
         env.executableFolder = dir_.path();
         env.executablePath = dir_.path() + QStringLiteral("/P_CALENDARIO");
         env.showError = [](QWidget *, const QString &message) {

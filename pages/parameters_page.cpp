@@ -3,7 +3,7 @@
 #include "scroll_below_bar.h"
 #include "storage/settings.h"
 #include "storage/text_routines.h"
-#include "system/autostart.h"
+#include "system/autostart_entry.h"
 #include "widgets/completing_combo.h"
 #include "widgets/cp1252.h"
 #include "widgets/glyphs.h"
@@ -12,11 +12,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <utility>
 
 namespace calend {
 
@@ -63,8 +64,8 @@ QStringList items(std::initializer_list<const char *> texts)
 
 } // namespace
 
-ParametersPage::ParametersPage(const QString &executablePath, QWidget *parent)
-    : PageWidget("TS_PARAM", parent), executablePath_(executablePath)
+ParametersPage::ParametersPage(std::shared_ptr<AutostartEntry> autostart, QWidget *parent)
+    : PageWidget("TS_PARAM", parent), autostart_(std::move(autostart))
 {
     Panel4 = makeButtonBar(this, "Panel4", 41);
     Panel4->setGeometry(0, 0, 4000, 41);
@@ -150,14 +151,15 @@ void ParametersPage::fillSettings(SettingsSnapshot &snapshot) const
 
 void ParametersPage::writeAutorunEntry()
 {
+    if (!autostart_)
+        return;
     if (CB_AUTORUN->isChecked()) {
-        const std::string failure =
-            registerAutostart(kAutorunEntryName, QFileInfo(executablePath_).filesystemFilePath());
+        const std::string failure = autostart_->write();
         if (!failure.empty())
             reportError(QStringLiteral("Não foi possível gravar a entrada de início automático: %1")
                             .arg(QString::fromLocal8Bit(failure)));
     } else {
-        const std::string failure = APAGA_AUTORUN(kAutorunEntryName);
+        const std::string failure = autostart_->remove();
         if (!failure.empty())
             reportError(QStringLiteral("Não foi possível remover a entrada de início automático: %1")
                             .arg(QString::fromLocal8Bit(failure)));
@@ -166,8 +168,9 @@ void ParametersPage::writeAutorunEntry()
 
 void ParametersPage::showAutorunState()
 {
-    const bool present =
-        autostartEntryPresent(kAutorunEntryName, QFileInfo(executablePath_).filesystemFilePath());
+    if (!autostart_)
+        return;
+    const bool present = autostart_->present();
     QString text;
     if (CB_AUTORUN->isChecked() && !present)
         text = QStringLiteral("A entrada de início automático ainda não existe: salve para criá-la.");

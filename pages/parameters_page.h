@@ -5,6 +5,7 @@
 #include "storage/settings_store.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -15,6 +16,7 @@ class QToolButton;
 
 namespace calend {
 
+class AutostartEntry;
 class CompletingComboBox;
 
 inline constexpr const char *kAutorunEntryName = "P_CALENDARIO";
@@ -26,7 +28,9 @@ class ParametersPage : public PageWidget, public OptionsTarget
     Q_OBJECT
 
 public:
-    ParametersPage(const QString &executablePath, QWidget *parent = nullptr);
+    // `autostart`: the start-with-the-session entry CB_AUTORUN stands for; none where
+    // the page runs without a desktop (a benchmark's window): then nothing is written.
+    explicit ParametersPage(std::shared_ptr<AutostartEntry> autostart, QWidget *parent = nullptr);
 
     // The parameters save: writes or removes the start entry, saves the settings
     // (a failure ends the save there), returns to the calendar page and gives the
@@ -66,7 +70,7 @@ private:
     // hands the font on.
     void applyTextFontSteps(bool fillEmptyName);
 
-    QString executablePath_;
+    std::shared_ptr<AutostartEntry> autostart_;
     std::function<void()> saveSettings_;
     QFrame *Panel4;
     QToolButton *BU_PARAM_SALVA;

@@ -1,19 +1,12 @@
 #include "errors.h"
 
-#include <cerrno>
-#include <cstring>
-#include <utility>
+#include "platform.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
+#include <utility>
 
 namespace calend {
 
-namespace {
+namespace platform {
 
 // The error box adds its own full stop, and system texts often end in one or a line break.
 std::string withoutTrailingStops(std::string text)
@@ -23,6 +16,10 @@ std::string withoutTrailingStops(std::string text)
         text.pop_back();
     return text;
 }
+
+} // namespace platform
+
+namespace {
 
 // The parts joined as the error box shows them (the path as UTF-8).
 std::string joined(const std::string &text, const std::filesystem::path &path, const std::string &systemText)
@@ -52,13 +49,11 @@ Error::Error(const std::string &text) : Error(text, {}, {}, 0, FileStage::Open, 
 Error::Error(int code, FileStage stage, int systemError)
     : Error(ioErrorText(code), {}, {}, code, stage, systemError)
 {
-#ifndef _WIN32
     // ioErrorText joined the system's text to the number; it is kept apart here.
-    if (code > kSystemErrorBase) {
+    if (std::string systemText = platform::systemTextOfCode(code); !systemText.empty()) {
         text_ = "I/O error " + std::to_string(code);
-        systemText_ = systemErrorDescription(code - kSystemErrorBase);
+        systemText_ = std::move(systemText);
     }
-#endif
 }
 
 Error::Error(const std::string &text, const std::filesystem::path &path, const Error &cause)
@@ -89,67 +84,10 @@ std::string ioErrorText(int code)
         break;
     }
     std::string text = "I/O error " + std::to_string(code);
-#ifndef _WIN32
-    if (code > kSystemErrorBase)
-        text += ": " + systemErrorDescription(code - kSystemErrorBase);
-#endif
+    if (const std::string systemText = platform::systemTextOfCode(code); !systemText.empty())
+        text += ": " + systemText;
     return text;
 }
-
-#ifdef _WIN32
-
-// Windows error numbers are the classic ones already, except the two "disk full" codes.
-int ioCodeFromSystemError(int systemError, FileStage)
-{
-    if (systemError == ERROR_DISK_FULL || systemError == ERROR_HANDLE_DISK_FULL)
-        return kDiskFull;
-    return systemError;
-}
-
-std::string systemErrorDescription(int systemError)
-{
-    char buffer[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        static_cast<DWORD>(systemError), 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, length);
-    return withoutTrailingStops(std::move(text));
-}
-
-#else
-
-int ioCodeFromSystemError(int systemError, FileStage stage)
-{
-    switch (systemError) {
-    case ENOENT:
-        // Reading a missing file is "not found"; creating one in a missing folder is a bad name.
-        return stage == FileStage::Open || stage == FileStage::Read ? kFileNotFound : kInvalidFilename;
-    case ENOTDIR:
-        return kInvalidFilename;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: // a folder in the file's place, as Windows reports it
-        return kFileAccessDenied;
-    case EMFILE:
-    case ENFILE:
-        return kTooManyOpenFiles;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return kDiskFull;
-    default:
-        return kSystemErrorBase + systemError;
-    }
-}
-
-std::string systemErrorDescription(int systemError)
-{
-    std::string text = std::strerror(systemError);
-    return withoutTrailingStops(std::move(text));
-}
-
-#endif
 
 void throwGridIndexOutOfRange()
 {

@@ -74,11 +74,10 @@ private:
     int systemError_ = 0;
 };
 
-#ifndef _WIN32
-// An errno value with no fixed text of its own is numbered from here, so it can never
-// be taken for one of the fixed numbers above (EIO is 5, EINTR is 4 on Linux).
+// Outside Windows, an errno value with no fixed text of its own is numbered from here,
+// so it can never be taken for one of the fixed numbers above (EIO is 5, EINTR is 4 on
+// Linux). Windows numbers are not moved: there it names no range.
 inline constexpr int kSystemErrorBase = 1000;
-#endif
 
 // "File not found", "Disk full", ... or "I/O error <code>" (Windows numbers are the
 // classic ones as they stand: "I/O error 32"). Outside Windows, a number from

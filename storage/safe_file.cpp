@@ -1,14 +1,10 @@
 #include "safe_file.h"
 
 #include "errors.h"
+#include "platform.h"
 
 #include <string>
 #include <system_error>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
 
 namespace calend {
 
@@ -51,11 +47,7 @@ BackupPlace backupPlaceFor(const std::filesystem::path &file, std::string_view b
         if (holdsBytes(candidate, bytes))
             return {candidate, true};
     }
-#ifdef _WIN32
-    const int taken = ERROR_FILE_EXISTS;
-#else
-    const int taken = EEXIST;
-#endif
+    const int taken = platform::fileExistsError();
     throw Error(ioCodeFromSystemError(taken, FileStage::Create), FileStage::Create, taken);
 }
 

@@ -1,6 +1,4 @@
 // Reads and saves on POSIX systems.
-#ifndef _WIN32
-
 #include "errors.h"
 #include "file_metadata.h"
 #include "interrupted_saves.h"
@@ -559,5 +557,3 @@ std::optional<FileMetadata> regularFileMetadata(const std::filesystem::path &fil
 }
 
 } // namespace calend
-
-#endif

@@ -1,6 +1,4 @@
 // Reads and saves on Windows.
-#ifdef _WIN32
-
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -475,5 +473,3 @@ std::optional<FileMetadata> regularFileMetadata(const std::filesystem::path &fil
 }
 
 } // namespace calend
-
-#endif

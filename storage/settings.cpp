@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "platform.h"
 #include "text_routines.h"
 
 #include <string>
@@ -27,12 +28,6 @@ constexpr CellAddress kMinimize{1, 2};
 
 constexpr std::size_t kMaxFontNameLength = 31;
 
-#ifdef _WIN32
-constexpr char kNativeSeparator = '\\';
-#else
-constexpr char kNativeSeparator = '/';
-#endif
-
 std::string_view at(const CellTable &settings, CellAddress cell)
 {
     return settings.cell(cell.col, cell.row);
@@ -45,13 +40,7 @@ void put(CellTable &settings, CellAddress cell, std::string_view text)
 
 bool endsWithSeparator(const std::string &folder)
 {
-    if (folder.empty())
-        return false;
-#ifdef _WIN32
-    return folder.back() == '\\' || folder.back() == '/';
-#else
-    return folder.back() == kNativeSeparator;
-#endif
+    return !folder.empty() && platform::isSeparator(folder.back());
 }
 
 } // namespace
@@ -61,9 +50,9 @@ std::string parameterFolder(const std::string &executableFolder)
     std::string folder = executableFolder;
     // An empty folder means the current one, not the file system's root.
     if (!folder.empty() && !endsWithSeparator(folder))
-        folder += kNativeSeparator;
+        folder += platform::nativeSeparator();
     folder += "CALEND";
-    folder += kNativeSeparator;
+    folder += platform::nativeSeparator();
     return folder;
 }
 

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "file_stamp.h"
+#include "platform.h"
 #include "safe_file.h"
 #include "user_state.h"
 
@@ -12,32 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
-#endif
-
 namespace calend {
 
 namespace {
-
-#ifdef _WIN32
-long currentProcessId()
-{
-    return static_cast<long>(GetCurrentProcessId());
-}
-#else
-long currentProcessId()
-{
-    return static_cast<long>(getpid());
-}
-#endif
 
 std::string randomSuffix()
 {
@@ -102,7 +80,7 @@ std::string temporaryNameFor(std::string_view fileName, std::string_view tag)
     std::string name(fileName);
     name += '.';
     name += tag;
-    name += '-' + std::to_string(currentProcessId()) + '-' + randomSuffix();
+    name += '-' + std::to_string(platform::currentProcessId()) + '-' + randomSuffix();
     return name;
 }
 
@@ -161,29 +139,7 @@ bool temporaryIsWhole(const std::filesystem::path &temporary, const TemporaryInt
     }
 }
 
-#ifdef _WIN32
-
-bool processIsRunning(long pid)
-{
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-    if (!process)
-        return GetLastError() != ERROR_INVALID_PARAMETER; // denied: there, but not ours to see
-    DWORD exitCode = 0;
-    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
-    CloseHandle(process);
-    return running;
-}
-
-#else
-
-bool processIsRunning(long pid)
-{
-    if (pid <= 0)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
-
-#endif
+// processIsRunning is the platform's: process_posix.cpp, process_win.cpp.
 
 void removeStaleTemporaryFiles(const std::filesystem::path &folder, std::string_view fileName)
 {

@@ -1,13 +1,11 @@
 // The user's state folder on POSIX systems.
-#ifndef _WIN32
-
 #include "user_state.h"
 
 #include <cstdlib>
 
 namespace calend {
 
-std::filesystem::path userStateFolder()
+std::filesystem::path environmentStateFolder()
 {
     if (const char *state = std::getenv("XDG_STATE_HOME");
         state && std::filesystem::path(state).is_absolute())
@@ -18,5 +16,3 @@ std::filesystem::path userStateFolder()
 }
 
 } // namespace calend
-
-#endif

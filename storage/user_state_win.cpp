@@ -1,6 +1,4 @@
 // The user's state folder on Windows.
-#ifdef _WIN32
-
 #include "user_state.h"
 
 #include <string>
@@ -8,7 +6,7 @@
 
 namespace calend {
 
-std::filesystem::path userStateFolder()
+std::filesystem::path environmentStateFolder()
 {
     // Read wide: a profile path outside the ANSI code page ("C:\Users\Ольга") has no
     // narrow form, and the C library's copy of the environment misses later changes.
@@ -27,5 +25,3 @@ std::filesystem::path userStateFolder()
 }
 
 } // namespace calend
-
-#endif

@@ -15,12 +15,6 @@ namespace calend {
 // path in the platform's narrow encoding.
 std::string GRA_AUTORUN(const std::string &name, const std::string &value) noexcept;
 
-#ifdef _WIN32
-// The same with the path in UTF-16, so a path outside the ANSI code page (a
-// Cyrillic folder name, say) is stored as it is.
-std::string GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept;
-#endif
-
 // The program at `executable` as the entry names it: on Windows the path with
 // backslashes and a-z upper-cased, as the entry has always been written there;
 // elsewhere the path as it is, since there the case names another file.

@@ -1,8 +1,6 @@
 // The autostart entry as a string value under the "Run" key of the registry.
 #include "system/autostart.h"
 
-#ifdef _WIN32
-
 #include "storage/errors.h"
 #include "storage/text_routines.h"
 
@@ -67,9 +65,9 @@ bool runValueNames(HKEY root, const std::wstring &name, const std::wstring &prog
     return upperAsciiLetters(unquoted(data)) == program;
 }
 
-} // namespace
-
-std::string GRA_AUTORUN(const std::string &name, const std::wstring &value) noexcept
+// GRA_AUTORUN with the path in UTF-16, so a path outside the ANSI code page (a
+// Cyrillic folder name, say) is stored as it is.
+std::string writeRunValue(const std::string &name, const std::wstring &value) noexcept
 {
     try {
         // Run data is a command line: unquoted, a path with a space in it ("E:\Meus
@@ -93,10 +91,12 @@ std::string GRA_AUTORUN(const std::string &name, const std::wstring &value) noex
     }
 }
 
+} // namespace
+
 std::string GRA_AUTORUN(const std::string &name, const std::string &value) noexcept
 {
     try {
-        return GRA_AUTORUN(name, fromAnsi(value));
+        return writeRunValue(name, fromAnsi(value));
     } catch (...) {
         return failureText(ERROR_OUTOFMEMORY);
     }
@@ -113,7 +113,7 @@ std::string registerAutostart(const std::string &name, const std::filesystem::pa
 {
     try {
         // The wide value: no character of the path is lost to the ANSI code page.
-        return GRA_AUTORUN(name, autostartValue(executable));
+        return writeRunValue(name, autostartValue(executable));
     } catch (...) {
         return failureText(ERROR_OUTOFMEMORY);
     }
@@ -146,5 +146,3 @@ bool autostartEntryPresent(const std::string &name, const std::filesystem::path 
 }
 
 } // namespace calend
-
-#endif

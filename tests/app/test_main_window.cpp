@@ -212,7 +212,7 @@ private slots:
             ReadOnly locked(f.dataFolder());
             ReadOnly lockedFile(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")));
             if (!locked.holds())
-                QSKIP("cannot make the folder read-only here");
+                QSKIP(locked.whyNot());
             QVERIFY(!w.close());
             QVERIFY(w.isVisible());
             QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});

@@ -1,7 +1,6 @@
 // The parameters page (font choices, the start-up options and their save) and
 // the system page (the raw settings table), driven as the user drives them.
 #include "pages/parameters_page.h"
-#include "system/autostart.h"
 #include "tests/support/read_only.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/completing_combo.h"
@@ -9,7 +8,6 @@
 #include "widgets/page_control.h"
 #include "widgets/string_grid.h"
 
-#include <filesystem>
 #include <memory>
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,7 +23,6 @@ using namespace calend;
 namespace {
 
 const QString kSettings = QStringLiteral("CALENDARIO_SISTEMA.TXT");
-const QString kEntryFile = QStringLiteral("/autostart/P_CALENDARIO.desktop");
 
 CompletingComboBox *combo(TF_CALENDARIO &w, const QString &name)
 {
@@ -60,34 +57,11 @@ void checkTextFont(TF_CALENDARIO &w, int size, const QString &family)
     QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->defaultRowHeight(), 18);
 }
 
-QString entryText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void writeEntry(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Desktop Entry]\nType=Application\nExec=/old/place\n");
-}
-
 // A second run of the program over the same executable folder.
 std::unique_ptr<TF_CALENDARIO> startAgain(WindowFixture &f)
 {
-    Environment env;
-    env.executableFolder = f.exeFolder();
-    env.executablePath = f.exeFolder() + QStringLiteral("/P_CALENDARIO");
-    env.showError = [&f](QWidget *, const QString &message) {
-        f.errors << message;
-    };
-    env.shell = f.shell;
-    env.fileDialog = f.dialog;
-    env.today = [&f] {
-        return f.today;
-    };
+    Environment env = f.environment();
+    env.ask = nullptr;
     auto window = std::make_unique<TF_CALENDARIO>(env);
     window->show();
     QCoreApplication::processEvents();
@@ -127,16 +101,6 @@ class TestParametersAndSystem : public QObject
     Q_OBJECT
 
 private slots:
-    // The start-with-the-session entry never lands on the real desktop.
-    void init()
-    {
-        configHome = std::make_unique<QTemporaryDir>();
-        configDirs = std::make_unique<QTemporaryDir>();
-        QVERIFY(configHome->isValid() && configDirs->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->path()));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(configDirs->path()));
-    }
-
     void parametersPageLayout_data()
     {
         QTest::addColumn<QString>("name");
@@ -468,30 +432,26 @@ private slots:
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<CalendarPage>(w, "TS_CALEND"));
     }
 
-    // (box checked, entries there before) -> the entries after the save
+    // (box checked, an entry there before) -> the entry after the save (what the real
+    // entry writes is checked in tests/system/test_autostart.cpp)
     void startWithTheSession_data()
     {
         QTest::addColumn<bool>("checked");
-        QTest::addColumn<bool>("entriesBefore");
+        QTest::addColumn<bool>("entryBefore");
         QTest::newRow("checked writes the entry") << true << false;
         QTest::newRow("checked replaces an old entry") << true << true;
-        QTest::newRow("unchecked removes both entries") << false << true;
-        QTest::newRow("unchecked without entries") << false << false;
+        QTest::newRow("unchecked removes the entry") << false << true;
+        QTest::newRow("unchecked without an entry") << false << false;
     }
     void startWithTheSession()
     {
         QFETCH(bool, checked);
-        QFETCH(bool, entriesBefore);
-        const QString userEntry = configHome->path() + kEntryFile;
-        const QString machineEntry = configDirs->path() + kEntryFile;
-        if (entriesBefore) {
-            writeEntry(userEntry);
-            writeEntry(machineEntry);
-        }
+        QFETCH(bool, entryBefore);
         WindowFixture f;
+        f.autostart->entry = entryBefore;
         TF_CALENDARIO &w = f.start();
         // Nothing changes before the parameters are saved.
-        QCOMPARE(QFile::exists(userEntry), entriesBefore);
+        QCOMPARE(f.autostart->writes + f.autostart->removals, 0);
         ui<QAction>(w, "Parmetros1")->trigger();
         if (ui<QCheckBox>(w, "CB_AUTORUN")->isChecked() != checked)
             QTest::mouseClick(ui<QCheckBox>(w, "CB_AUTORUN"), Qt::LeftButton);
@@ -500,17 +460,9 @@ private slots:
 
         QVERIFY(f.errors.isEmpty());
         QCOMPARE(fileCell(f.readData(kSettings), 0, 2), checked ? QStringLiteral("S") : QStringLiteral("N"));
-        if (checked) {
-            // The executable's path as it is: upper-casing it would name another file here.
-            const QString exec = QStringLiteral("Exec=\"%1/P_CALENDARIO\"\n").arg(f.exeFolder());
-            QVERIFY2(entryText(userEntry).contains(exec), qPrintable(entryText(userEntry)));
-            QVERIFY(!entryText(userEntry).contains(QStringLiteral("/old/place")));
-            // The machine-wide entry is never written.
-            QCOMPARE(QFile::exists(machineEntry), entriesBefore);
-        } else {
-            QVERIFY(!QFile::exists(userEntry));
-            QVERIFY(!QFile::exists(machineEntry));
-        }
+        QCOMPARE(f.autostart->entry, checked);
+        QCOMPARE(f.autostart->writes, checked ? 1 : 0);
+        QCOMPARE(f.autostart->removals, checked ? 0 : 1);
     }
 
     void settingsThatCannotBeWritten_data()
@@ -522,10 +474,8 @@ private slots:
     void settingsThatCannotBeWritten()
     {
         QFETCH(bool, checked);
-        const QString userEntry = configHome->path() + kEntryFile;
-        if (!checked)
-            writeEntry(userEntry);
         WindowFixture f;
+        f.autostart->entry = !checked;
         TF_CALENDARIO &w = f.start();
         ui<QAction>(w, "Parmetros1")->trigger();
         ui<QCheckBox>(w, "CB_AUTORUN")->setChecked(checked);
@@ -536,11 +486,11 @@ private slots:
             ReadOnly locked(f.dataFolder());
             ReadOnly lockedFile(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")));
             if (!locked.holds())
-                QSKIP("cannot make the folder read-only here");
+                QSKIP(locked.whyNot());
             ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
         }
         QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
-        QCOMPARE(QFile::exists(userEntry), checked);
+        QCOMPARE(f.autostart->entry, checked);
         QCOMPARE(f.readData(kSettings), before);
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), ui<QWidget>(w, "TS_PARAM"));
         QCOMPARE(ui<CompletingComboBox>(w, "CB_FONTEXT")->text(), QStringLiteral("30"));
@@ -578,10 +528,7 @@ private slots:
         WindowFixture f;
         if (!setting.isEmpty())
             f.writeData(kSettings, settingsFile({{0, 2, setting}}));
-        const std::filesystem::path program =
-            QFileInfo(f.exeFolder() + QStringLiteral("/P_CALENDARIO")).filesystemFilePath();
-        if (entry)
-            QCOMPARE(registerAutostart(kAutorunEntryName, program), std::string());
+        f.autostart->entry = entry;
         TF_CALENDARIO &w = f.start();
         ui<QAction>(w, "Parmetros1")->trigger();
         auto *box = ui<QCheckBox>(w, "CB_AUTORUN");
@@ -594,7 +541,7 @@ private slots:
         const bool checked = box->isChecked();
         ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
         QVERIFY(f.errors.isEmpty());
-        QCOMPARE(autostartEntryPresent(kAutorunEntryName, program), checked);
+        QCOMPARE(f.autostart->entry, checked);
         ui<QAction>(w, "Parmetros1")->trigger();
         QVERIFY(!state->isVisible());
     }
@@ -610,30 +557,17 @@ private slots:
     {
         QFETCH(bool, checked);
         WindowFixture f;
-        const QString folder = configHome->path() + QStringLiteral("/autostart");
-        const QString userEntry = configHome->path() + kEntryFile;
         f.writeData(kSettings, settingsFile({{0, 2, checked ? QStringLiteral("S") : QStringLiteral("N")}}));
-        if (!checked)
-            registerAutostart(
-                kAutorunEntryName,
-                QFileInfo(f.exeFolder() + QStringLiteral("/P_CALENDARIO")).filesystemFilePath());
-        QVERIFY(QDir().mkpath(folder));
+        f.autostart->entry = !checked;
         TF_CALENDARIO &w = f.start();
         ui<QAction>(w, "Parmetros1")->trigger();
-        {
-            ReadOnly locked(folder);
-            if (!locked.holds())
-                QSKIP("cannot make the folder read-only here");
-            ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
-        }
-        QCOMPARE(f.errors.size(), 1);
+        f.autostart->failure = "Permission denied: \"/home/ana/.config/autostart/P_CALENDARIO.desktop\"";
+        ui<QToolButton>(w, "BU_PARAM_SALVA")->click();
         const QString expected =
             checked ? QStringLiteral("Não foi possível gravar a entrada de início automático: ")
                     : QStringLiteral("Não foi possível remover a entrada de início automático: ");
-        QVERIFY2(f.errors.constFirst().startsWith(expected), qPrintable(f.errors.constFirst()));
-        QVERIFY2(f.errors.constFirst().contains(QStringLiteral("P_CALENDARIO.desktop")),
-                 qPrintable(f.errors.constFirst()));
-        QCOMPARE(QFile::exists(userEntry), !checked);
+        QCOMPARE(f.errors, QStringList{expected + QString::fromStdString(f.autostart->failure)});
+        QCOMPARE(f.autostart->entry, !checked);
         // The settings are saved all the same.
         QCOMPARE(fileCell(f.readData(kSettings), 0, 2), checked ? QStringLiteral("S") : QStringLiteral("N"));
         // And the page, seen again, says the entry is still not as the box says.
@@ -759,10 +693,6 @@ private slots:
         QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->table().rowCount(), 6);
         QCOMPARE(ui<StringGrid>(w, "GRID_SISTEMA")->table().fixedRows(), 0);
     }
-
-private:
-    std::unique_ptr<QTemporaryDir> configHome;
-    std::unique_ptr<QTemporaryDir> configDirs;
 };
 
 QTEST_MAIN(TestParametersAndSystem)

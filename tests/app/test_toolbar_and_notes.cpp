@@ -230,7 +230,7 @@ private slots:
         ReadOnly locked(f.dataFolder());
         ReadOnly lockedFile(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")));
         if (!locked.holds())
-            QSKIP("cannot make the folder read-only here");
+            QSKIP(locked.whyNot());
         ui<QAction>(w, "Sair1")->trigger();
         QVERIFY(w.isVisible());
         QCOMPARE(f.errors, QStringList{QStringLiteral("File access denied")});
@@ -336,7 +336,7 @@ private slots:
         f.errors.clear();
         ReadOnly locked(f.dataPath(kNotes));
         if (!locked.holds())
-            QSKIP("cannot make the file read-only here");
+            QSKIP(locked.whyNot());
         ui<QToolButton>(w, "BU_NOTAS_SALVA")->click();
         QCOMPARE(f.readData(kNotes), QByteArray("old"));
         QCOMPARE(f.errors.size(), 1);
@@ -349,12 +349,12 @@ private slots:
 
     void unreadableNotesKeepTheMemoAndSkipTheSettingsSave()
     {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         f.writeData(kNotes, "secret");
         QFile::setPermissions(f.dataPath(kNotes), QFileDevice::WriteOwner);
+        if (QFile unreadable(f.dataPath(kNotes)); unreadable.open(QIODevice::ReadOnly))
+            QSKIP("this user reads every file here (root; on Windows no permission bit hides a file)");
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("kept"));
         QFile::remove(f.dataPath(kSettings));
         ui<QToolButton>(w, "BU_NOTAS")->click();

@@ -274,7 +274,7 @@ private slots:
             QVERIFY(orphan.open(QIODevice::WriteOnly));
             orphan.write("typed elsewhere");
         }
-        f.answers.insert(QStringLiteral("Notas: h"), QStringLiteral("Manter para depois"));
+        f.answers.insert(QuestionId::RecoverCopy, QStringLiteral("Manter para depois"));
         f.questions.clear();
         f.start();
         QCOMPARE(f.questions.size(), 1);

@@ -7,6 +7,7 @@
 #include "storage/errors.h"
 #include "storage/file_stamp.h"
 #include "storage/table_file.h"
+#include "tests/support/scripted_questions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,15 +39,12 @@ enum class Kind
     Annotations
 };
 
-// A document over a file in a folder of its own; the questions it asks are
-// answered in turn from `answers` (the default button once they run out) and kept.
-struct Fixture
+// A document over a file in a folder of its own, and the answers to its questions.
+struct Fixture : ScriptedQuestions
 {
     QTemporaryDir dir;
     std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "DATA.TXT";
     std::unique_ptr<StoredDocument> document;
-    QStringList asked;
-    QList<int> answers;
 
     explicit Fixture(Kind kind)
     {
@@ -59,10 +57,7 @@ struct Fixture
             document = std::make_unique<TableDocument>(path, TableShape{2, 2, 1, {"T", "S"}});
         else
             document = std::make_unique<AnnotationsDocument>(path);
-        document->setAsk([this](const Question &question) {
-            asked << question.text;
-            return answers.isEmpty() ? question.defaultButton : answers.takeFirst();
-        });
+        document->setAsk([ask = asker()](const Question &question) { return ask(nullptr, question); });
     }
     TextDocument &text() { return static_cast<TextDocument &>(*document); }
     TableDocument &table() { return static_cast<TableDocument &>(*document); }
@@ -128,7 +123,9 @@ private slots:
         QVERIFY(!f.document->isEdited());
         f.type("typed");
         QVERIFY(f.document->isEdited());
+        f.answers.insert(QuestionId::BackupKept, QStringLiteral("OK"));
         QVERIFY(f.document->save());
+        QCOMPARE(f.asked.contains(QuestionId::BackupKept), backupAtSave);
         QVERIFY(!f.document->isEdited());
         QCOMPARE(std::filesystem::exists(f.file.string() + ".bak"), backupAtSave);
         if (backupAtSave)
@@ -166,17 +163,17 @@ private slots:
     // overwrites it, reloads it or leaves both as they are.
     void saveOverOutsideChange_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("held");
         QTest::addColumn<std::string>("onDisk");
-        QTest::newRow("overwrite") << 0 << true << "typed" << std::string("typed");
-        QTest::newRow("reload") << 1 << false << "outside" << std::string("outside");
-        QTest::newRow("cancel") << 2 << false << "typed" << std::string("outside");
+        QTest::newRow("overwrite") << "Sobrescrever" << true << "typed" << std::string("typed");
+        QTest::newRow("reload") << "Recarregar do disco" << false << "outside" << std::string("outside");
+        QTest::newRow("cancel") << "Cancelar" << false << "typed" << std::string("outside");
     }
     void saveOverOutsideChange()
     {
-        QFETCH(int, answer);
+        QFETCH(QString, answer);
         QFETCH(bool, saved);
         QFETCH(QString, held);
         QFETCH(std::string, onDisk);
@@ -185,9 +182,9 @@ private slots:
         f.document->load();
         f.type("typed");
         putContents(f.file, "outside");
-        f.answers = {answer};
+        f.answers.insert(QuestionId::OverwriteOutsideChange, answer);
         QCOMPARE(f.document->save(), saved);
-        QCOMPARE(f.asked, QStringList{"O arquivo DATA.TXT foi alterado por outro programa depois de aberto "
+        QCOMPARE(f.questions, QStringList{"O arquivo DATA.TXT foi alterado por outro programa depois de aberto "
                                       "aqui.\nSobrescrever as alterações feitas nele?"});
         QCOMPARE(f.text().text(), held);
         QCOMPARE(contents(f.file), onDisk);
@@ -200,27 +197,28 @@ private slots:
     // Characters the file cannot hold are named before they become "?".
     void unstorableCharacters_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<std::string>("onDisk");
-        QTest::newRow("saved as ?") << 0 << std::string("a?");
-        QTest::newRow("cancelled") << 1 << std::string();
+        QTest::newRow("saved as ?") << "Gravar" << std::string("a?");
+        QTest::newRow("cancelled") << "Cancelar" << std::string();
     }
     void unstorableCharacters()
     {
-        QFETCH(int, answer);
+        QFETCH(QString, answer);
         QFETCH(std::string, onDisk);
+        const bool saved = answer == QLatin1String("Gravar");
         Fixture f(Kind::Text);
         f.text().setText(QStringLiteral("a\u0416"));
         QVERIFY(!f.document->saveUnattended());
         QVERIFY(!std::filesystem::exists(f.file));
-        f.answers = {answer};
-        QCOMPARE(f.document->save(), answer == 0);
+        f.answers.insert(QuestionId::SaveUnstorable, answer);
+        QCOMPARE(f.document->save(), saved);
         QVERIFY(
-            f.asked.value(0).startsWith(QStringLiteral("Estes caracteres não podem ser gravados no arquivo "
+            f.questions.value(0).startsWith(QStringLiteral("Estes caracteres não podem ser gravados no arquivo "
                                                        "e ficarão como \"?\": \u0416")));
         QCOMPARE(contents(f.file), onDisk);
         // What is held after the save is what was stored.
-        QCOMPARE(f.text().text(), answer == 0 ? QStringLiteral("a?") : QStringLiteral("a\u0416"));
+        QCOMPARE(f.text().text(), saved ? QStringLiteral("a?") : QStringLiteral("a\u0416"));
     }
 
     // Another program's change is followed while nothing is edited, and told once

@@ -759,7 +759,7 @@ list_session_by_keyboard() {
 typing_survives_a_kill() {
     type_into_stored_notes || return
     # The page's copy, or one set aside at a start for the start after it.
-    copy_kept() { grep -qs 'stored typed' "$HOME"/.local/state/calendario/recovery/*/TS_NOTA*.txt; }
+    copy_kept() { grep -qs 'stored typed' "$HOME"/.local/state/calendario/recovery/*/NOTAS*.txt; }
     if ! poll 10 copy_kept; then
         fail "the typed text was not copied aside"
         return

@@ -10,6 +10,7 @@
 #include "storage/errors.h"
 #include "storage/table_file.h"
 #include "tests/support/scripted_questions.h"
+#include "tests/support/fake_autostart.h"
 #include "widgets/cp1252.h"
 #include "widgets/string_grid.h"
 
@@ -133,7 +134,7 @@ private slots:
             {&f.adopt(new LinkListPage(LinkListPage::Kind::Sites, f.folder, nullptr)), true},
             {&f.adopt(new LinkListPage(LinkListPage::Kind::Exec, f.folder, nullptr)), true},
             {&f.adopt(new AnnotationsPage(f.folder)), true},
-            {&f.adopt(new ParametersPage(QStringLiteral("/opt/P_CALENDARIO"))), true},
+            {&f.adopt(new ParametersPage(std::make_shared<FakeAutostart>())), true},
             {&f.adopt(new SystemPage(settings, f.folder)), false},
         };
         for (const auto &[page, ownSave] : pages) {
@@ -241,13 +242,14 @@ private slots:
     {
         QFETCH(bool, settingsFail);
         PageFixture f;
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-        auto &parameters = f.adopt(new ParametersPage(QStringLiteral("/opt/P_CALENDARIO")));
+        auto autostart = std::make_shared<FakeAutostart>();
+        auto &parameters = f.adopt(new ParametersPage(autostart));
         parameters.setTextFontFields("30", "Tahoma");
         parameters.findChild<QCheckBox *>(QStringLiteral("CB_AUTORUN"))->setChecked(true);
         QStringList steps;
         parameters.setSettingsSave([&] {
+            // The start entry is written before the settings, whatever becomes of them.
+            QVERIFY(autostart->entry);
             SettingsSnapshot snapshot;
             parameters.fillSettings(snapshot);
             steps << QStringLiteral("settings %1").arg(QString::fromStdString(snapshot.textFontSize));
@@ -266,9 +268,7 @@ private slots:
                          : QStringList{QStringLiteral("settings 30"), QStringLiteral("calendar"),
                                        QStringLiteral("font 12 Tahoma")};
         QCOMPARE(steps, expected);
-        // The start entry is written before the settings, whatever becomes of them.
-        QVERIFY(QFile::exists(config.path() + QStringLiteral("/autostart/P_CALENDARIO.desktop")));
-        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(autostart->entry);
     }
 
     // Each edit of a list or the annotations goes back to what was loaded with one

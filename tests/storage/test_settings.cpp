@@ -3,6 +3,7 @@
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
 #include "test_strings.h"
+#include "tests/support/platform.h"
 
 #include <optional>
 #include <QtTest>
@@ -53,17 +54,22 @@ void TestSettings::parameterFolder_data()
     QTest::addColumn<std::string>("executableFolder");
     QTest::addColumn<std::string>("expected");
 
-#ifdef _WIN32
-    QTest::newRow("no trailing separator") << std::string("C:\\Apps") << std::string("C:\\Apps\\CALEND\\");
-    QTest::newRow("trailing separator") << std::string("C:\\Apps\\") << std::string("C:\\Apps\\CALEND\\");
-    QTest::newRow("trailing slash") << std::string("C:/Apps/") << std::string("C:/Apps/CALEND\\");
-    QTest::newRow("current folder") << std::string() << std::string("CALEND\\");
-#else
-    QTest::newRow("no trailing separator") << std::string("/opt/cal") << std::string("/opt/cal/CALEND/");
-    QTest::newRow("trailing separator") << std::string("/opt/cal/") << std::string("/opt/cal/CALEND/");
-    QTest::newRow("root") << std::string("/") << std::string("/CALEND/");
-    QTest::newRow("current folder") << std::string() << std::string("CALEND/");
-#endif
+    if (onWindows()) {
+        QTest::newRow("Windows: no trailing separator")
+            << std::string("C:\\Apps") << std::string("C:\\Apps\\CALEND\\");
+        QTest::newRow("Windows: trailing separator")
+            << std::string("C:\\Apps\\") << std::string("C:\\Apps\\CALEND\\");
+        QTest::newRow("Windows: trailing slash")
+            << std::string("C:/Apps/") << std::string("C:/Apps/CALEND\\");
+        QTest::newRow("Windows: current folder") << std::string() << std::string("CALEND\\");
+    } else {
+        QTest::newRow("POSIX: no trailing separator")
+            << std::string("/opt/cal") << std::string("/opt/cal/CALEND/");
+        QTest::newRow("POSIX: trailing separator")
+            << std::string("/opt/cal/") << std::string("/opt/cal/CALEND/");
+        QTest::newRow("POSIX: root") << std::string("/") << std::string("/CALEND/");
+        QTest::newRow("POSIX: current folder") << std::string() << std::string("CALEND/");
+    }
 }
 
 void TestSettings::parameterFolder()

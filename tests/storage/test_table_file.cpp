@@ -4,17 +4,16 @@
 #include "storage/table_file.h"
 #include "storage/text_routines.h"
 #include "test_strings.h"
+#include "tests/support/platform.h"
+#include "tests/support/read_only.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <QtTest>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 using calend::CellTable;
 
@@ -303,12 +302,13 @@ void TestTableFile::fileErrors_data()
     QTest::addColumn<std::string>("message");
 
     QTest::newRow("missing file") << "missing" << false << 2 << std::string("File not found");
-#ifdef _WIN32
     // Windows tells a missing folder from a missing file.
-    QTest::newRow("missing folder, reading") << "no folder" << false << 3 << std::string("Invalid filename");
-#else
-    QTest::newRow("missing folder, reading") << "no folder" << false << 2 << std::string("File not found");
-#endif
+    if (onWindows())
+        QTest::newRow("missing folder, reading (Windows)")
+            << "no folder" << false << 3 << std::string("Invalid filename");
+    else
+        QTest::newRow("missing folder, reading (POSIX)")
+            << "no folder" << false << 2 << std::string("File not found");
     QTest::newRow("missing folder, writing") << "no folder" << true << 3 << std::string("Invalid filename");
     QTest::newRow("read-only folder") << "read-only" << true << 5 << std::string("File access denied");
     QTest::newRow("folder in the file's place, reading")
@@ -326,20 +326,16 @@ void TestTableFile::fileErrors()
 
     QTemporaryDir folder;
     std::filesystem::path file = folder.filePath("CALENDARIO_EXEC.TXT").toStdString();
+    std::optional<ReadOnly> readOnly;
     if (situation == "no folder") {
         file = folder.filePath("CALEND/CALENDARIO_EXEC.TXT").toStdString();
     } else if (situation == "folder") {
         std::filesystem::create_directory(file);
         writeBytes(file / "inside.txt", "keep");
     } else if (situation == "read-only") {
-#ifdef _WIN32
-        QSKIP("Windows lets files be created in read-only folders");
-#else
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
-#endif
-        std::filesystem::permissions(folder.path().toStdString(),
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        readOnly.emplace(folder.path());
+        if (!readOnly->holds())
+            QSKIP(readOnly->whyNot());
     }
 
     CellTable grid(2, 2, 1);
@@ -354,7 +350,6 @@ void TestTableFile::fileErrors()
         QCOMPARE(error.code(), code);
         QCOMPARE(std::string(error.what()), message);
     }
-    std::filesystem::permissions(folder.path().toStdString(), std::filesystem::perms::owner_all);
     QCOMPARE(grid.cell(0, 0), std::string("x"));
 }
 

@@ -10,11 +10,6 @@
 #include <set>
 #include <string>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 namespace fs = std::filesystem;
 using namespace testfiles;
 

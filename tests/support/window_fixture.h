@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/U_CALENDARIO.h"
+#include "tests/support/fake_autostart.h"
 #include "tests/support/scripted_questions.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
@@ -91,11 +92,10 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Creates the window (running its creation steps) without showing it.
-    calend::TF_CALENDARIO &create()
+    // The window's outside world: this fixture's folders, records and answers, the
+    // start-with-the-session entry in memory.
+    calend::Environment environment()
     {
-        // Recovery copies go to a state folder of the test's own.
-        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
         calend::Environment env;
         env.executableFolder = exeFolder();
         env.executablePath = exeFolder() + QStringLiteral("/P_CALENDARIO");
@@ -109,7 +109,17 @@ public:
             return today;
         };
         env.unsavedCopyAfter = unsavedCopyAfter;
-        window = std::make_unique<calend::TF_CALENDARIO>(env);
+        env.autostart = autostart;
+        // Recovery copies and copies of saves in place go to a state folder of the test's own.
+        env.stateFolder = stateFolder();
+        return env;
+    }
+    QString stateFolder() const { return dir.filePath(QStringLiteral("state")); }
+
+    // Creates the window (running its creation steps) without showing it.
+    calend::TF_CALENDARIO &create()
+    {
+        window = std::make_unique<calend::TF_CALENDARIO>(environment());
         return *window;
     }
 
@@ -136,6 +146,7 @@ public:
     // When set, the window opens entries through this one instead of `shell`.
     std::shared_ptr<calend::ShellOpener> desktop;
     std::shared_ptr<ScriptedDialog> dialog;
+    std::shared_ptr<FakeAutostart> autostart = std::make_shared<FakeAutostart>();
     std::unique_ptr<calend::TF_CALENDARIO> window;
 };
 

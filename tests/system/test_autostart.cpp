@@ -1,5 +1,6 @@
 // The XDG autostart entry, read back the way a desktop session reads it.
 #include "system/autostart.h"
+#include "system/autostart_entry.h"
 #include "tests/support/read_only.h"
 
 #include <cstring>
@@ -156,6 +157,8 @@ private slots:
     void execKeepsPathAsOneArgument_data();
     void execKeepsPathAsOneArgument();
     void registerKeepsThePathsCase();
+    void sessionEntry_data();
+    void sessionEntry();
 
 private:
     QString userEntry() const { return dir_->filePath("config/autostart/P_CALENDARIO.desktop"); }
@@ -367,6 +370,35 @@ void TestAutostart::registerKeepsThePathsCase()
 {
     registerAutostart(kName, "/opt/Calend/p_calendario");
     QCOMPARE(keyValue(entryLines(userEntry()), "Exec"), QByteArray("\"/opt/Calend/p_calendario\""));
+}
+
+// The entry the program gives its parameters page: the user's own, naming the
+// executable as it is; the machine-wide one is removed with it but never written.
+void TestAutostart::sessionEntry_data()
+{
+    QTest::addColumn<bool>("entriesBefore");
+    QTest::newRow("no entries before") << false;
+    QTest::newRow("an old entry of each") << true;
+}
+void TestAutostart::sessionEntry()
+{
+    QFETCH(bool, entriesBefore);
+    if (entriesBefore) {
+        QVERIFY(writeFile(userEntry(), "[Desktop Entry]\nType=Application\nExec=/old/place\n"));
+        QVERIFY(writeFile(machineEntry("sys1"), "[Desktop Entry]\nType=Application\nExec=/old/place\n"));
+    }
+    const std::shared_ptr<AutostartEntry> entry = sessionAutostart(kName, "/opt/Calend/P_CALENDARIO");
+    QVERIFY(!entry->present());
+
+    QCOMPARE(entry->write(), std::string());
+    QCOMPARE(keyValue(entryLines(userEntry()), "Exec"), QByteArray("\"/opt/Calend/P_CALENDARIO\""));
+    QCOMPARE(QFileInfo::exists(machineEntry("sys1")), entriesBefore);
+    QVERIFY(entry->present());
+
+    QCOMPARE(entry->remove(), std::string());
+    QVERIFY(!QFileInfo::exists(userEntry()));
+    QVERIFY(!QFileInfo::exists(machineEntry("sys1")));
+    QVERIFY(!entry->present());
 }
 
 QTEST_GUILESS_MAIN(TestAutostart)

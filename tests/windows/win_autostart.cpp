@@ -72,12 +72,13 @@ void writesAQuotedStringValue()
     CHECK_EQ(data, "\"" + program + "\"");
 }
 
-// A path outside the ANSI code page goes into the registry as UTF-16 and comes back whole.
+// A path outside the ANSI code page goes into the registry as UTF-16 and comes back whole
+// (upper-case already, so the entry's upper-casing leaves it as it is).
 void widePathRoundTrips()
 {
     const std::wstring program =
-        L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\Calend\u00E1rio\\P_CALENDARIO.EXE";
-    calend::GRA_AUTORUN(kName, program);
+        L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\CALEND\u00E1RIO\\P_CALENDARIO.EXE";
+    calend::registerAutostart(kName, program);
 
     wchar_t data[512] = {};
     DWORD size = sizeof data;
