@@ -5,16 +5,16 @@
 #   tools/sanitize.sh
 #
 # Build folder: build-asan at the repository root (SANITIZE_BUILD overrides it).
-# The end-to-end, Windows and desktop-file tests are left out: the first drives
-# the real program on a virtual display, the second needs another system, the
-# third installs the program, which this build does not make.
+# The end-to-end, Windows, desktop-file and package tests are left out: the first
+# drives the real program on a virtual display, the second needs another system, the
+# last two install the program, which this build does not make.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 build=${SANITIZE_BUILD:-build-asan}
 jobs=${JOBS:-$(nproc)}
-exclude='e2e|windows|desktop_files'
+exclude='e2e|windows|desktop_files|package'
 
 tools/install-deps.sh
 
