@@ -68,7 +68,7 @@ status=0
 printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -I{} bash -c '
     log="$logs/$(echo "${1#"$root"/}" | tr / _).log"
     if ! clang-tidy -p "$db" --quiet --warnings-as-errors="*" \
-            --header-filter="^$root/(app|bench|fuzz|pages|storage|system|tests|widgets)/" \
+            --header-filter="^$root/(app|bench|documents|fuzz|pages|storage|system|tests|widgets)/" \
             "$1" >"$log" 2>&1; then
         grep -vE "^[0-9]+ (warnings?|errors?)( and [0-9]+ (warnings?|errors?))? generated\.$" "$log"
         echo "tidy: findings in ${1#"$root"/}"
