@@ -185,6 +185,8 @@ private:
 
     // In page order (calend::Page): each page's toolbar button or menu item (app/page_table).
     std::array<QObject *, 7> pageControls_{};
+    // Ctrl+1 ... Ctrl+7, in page order.
+    std::array<QAction *, 7> pageKeys_{};
     // In page order (calend::Page). The calendar is also detached and attached by
     // the size steps; the parameters page reads its options from the settings.
     std::array<PageWidget *, 7> pages_{};

@@ -116,7 +116,16 @@ void TF_CALENDARIO::createToolbarAndMenu()
     Sair1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     setMenuBar(MainMenu1);
 
-    // On the window, so the keys work whichever control has the focus.
+    // Ctrl+1 ... Ctrl+7 choose the pages in page order, as their buttons and menu
+    // items do. On the window, so the keys work whichever control has the focus.
+    for (const PageEntry &entry : pageTable()) {
+        auto *key = new QAction(this);
+        const int number = static_cast<int>(pageIndex(entry.page)) + 1;
+        key->setObjectName(QStringLiteral("pageKey%1").arg(number));
+        key->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)));
+        addAction(key);
+        pageKeys_.at(pageIndex(entry.page)) = key;
+    }
     saveVisiblePage_ = new QAction(this);
     saveVisiblePage_->setObjectName(QStringLiteral("saveVisiblePage"));
     saveVisiblePage_->setShortcut(saveKeys());
@@ -145,6 +154,7 @@ void TF_CALENDARIO::connectHandlers()
             connect(button, &QToolButton::clicked, this, choose);
         else if (auto *action = qobject_cast<QAction *>(control))
             connect(action, &QAction::triggered, this, choose);
+        connect(pageKeys_.at(pageIndex(page)), &QAction::triggered, this, choose);
     }
     onTrigger(QUORVAN1, &TF_CALENDARIO::QUORVAN1Click);
     onTrigger(Sair1, &TF_CALENDARIO::Sair1Click);

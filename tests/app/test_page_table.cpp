@@ -42,6 +42,14 @@ private slots:
         QCOMPARE(pages->pageCount(), static_cast<int>(kStoredPages.size()));
         QCOMPARE(pages->indexOf(pages->activePage()), static_cast<int>(pageIndex(page)));
 
+        // Its key, Ctrl and its place, chooses it as the control does.
+        ui<QToolButton>(w, "BU_CALEND")->click();
+        const int number = static_cast<int>(pageIndex(page)) + 1;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, static_cast<Qt::Key>(Qt::Key_0 + number), Qt::ControlModifier);
+        QCOMPARE(pages->indexOf(pages->activePage()), static_cast<int>(pageIndex(page)));
+
         ui<QAction>(w, "M_PARAM")->trigger();
         QCOMPARE(fileCell(f.readData(QString::fromLatin1(kSettingsFileName)), 4, 0), stored);
         f.window.reset();
