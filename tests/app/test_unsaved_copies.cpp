@@ -62,6 +62,19 @@ QByteArray edit(TF_CALENDARIO &w, Target page)
     return fromCp1252("2\r\n2\r\nT\xEDtulo\xA6Sites\xA6\r\nBanco\xA6new.example\xA6\r\n").toUtf8();
 }
 
+// A run that did not end left a copy of the notes typed in it; returns the folder
+// that holds it (empty when no copy was made).
+QString notesCopyLeftBehind(WindowFixture &f)
+{
+    TF_CALENDARIO &w = f.start();
+    edit(w, Target::Notes);
+    const bool copied = QTest::qWaitFor([&f] { return copies(f).size() == 1; });
+    QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files, QDirIterator::Subdirectories);
+    const QString folder = copied && files.hasNext() ? QFileInfo(files.next()).path() : QString();
+    f.window.reset();
+    return folder;
+}
+
 QString pageFileOf(Target page)
 {
     return page == Target::Notes ? kNotes : kSites;
@@ -259,16 +272,8 @@ private slots:
     void aCopyOfNoPageGoes()
     {
         WindowFixture &f = *f_;
-        QString folder;
-        {
-            TF_CALENDARIO &w = f.start();
-            edit(w, Target::Notes);
-            QTRY_COMPARE(copies(f).size(), 1);
-            QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files,
-                               QDirIterator::Subdirectories);
-            folder = QFileInfo(files.next()).path();
-            f.window.reset();
-        }
+        const QString folder = notesCopyLeftBehind(f);
+        QVERIFY(!folder.isEmpty());
         for (const QString &name : {QStringLiteral("TS_PARAM.txt"), QStringLiteral("AGENDA.1.txt")}) {
             QFile orphan(folder + QLatin1Char('/') + name);
             QVERIFY(orphan.open(QIODevice::WriteOnly));
@@ -287,16 +292,8 @@ private slots:
     void aCopyNotOfferedNowWaitsForTheNextStart()
     {
         WindowFixture &f = *f_;
-        QString folder;
-        {
-            TF_CALENDARIO &w = f.start();
-            edit(w, Target::Notes);
-            QTRY_COMPARE(copies(f).size(), 1);
-            QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files,
-                               QDirIterator::Subdirectories);
-            folder = QFileInfo(files.next()).path();
-            f.window.reset();
-        }
+        const QString folder = notesCopyLeftBehind(f);
+        QVERIFY(!folder.isEmpty());
         // The sites page's copy, newer, so offered after the notes', under the name
         // earlier versions gave it.
         QFile sites(folder + QStringLiteral("/TS_SITE.txt"));
