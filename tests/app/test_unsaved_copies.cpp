@@ -70,7 +70,7 @@ QString notesCopyLeftBehind(WindowFixture &f)
     edit(w, Target::Notes);
     const bool copied = QTest::qWaitFor([&f] { return copies(f).size() == 1; });
     QDirIterator files(f.dir.filePath(QStringLiteral("state")), QDir::Files, QDirIterator::Subdirectories);
-    const QString folder = copied && files.hasNext() ? QFileInfo(files.next()).path() : QString();
+    QString folder = copied && files.hasNext() ? QFileInfo(files.next()).path() : QString();
     f.window.reset();
     return folder;
 }
