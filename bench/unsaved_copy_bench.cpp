@@ -1,8 +1,9 @@
 // The recovery copy of unsaved text, on a 1 MB notes text and a sites list of 1,000,000 rows.
 // What typing may wait for is the part on the window's thread: taking the document's
-// snapshot (the pad's raw text; the table's changes since its last copy) and handing it
-// to the writer ("taken"; worst_ms is the longest one, keystroke_ms the mean keystroke
-// of the same loop, and the ratios are against it). Making the text and writing it runs
+// snapshot (the pad's mirror's pieces; the table's changes since its last copy) and handing it
+// to the writer ("taken"; worst_ms is the longest one, worst_cpu_ms the longest in the
+// window thread's own processor time, keystroke_ms the mean keystroke of the same loop,
+// and the ratios are against it). Making the text and writing it runs
 // on the writer's thread ("written"). Floors, in the same run: one keystroke into the
 // same page, and a bare write and flush of the same bytes.
 #include "app/unsaved_text_keeper.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <time.h>
 #include <unistd.h>
 
 using namespace calend;
@@ -53,7 +55,10 @@ PageWidget &editedPage(int which)
     writeNotes();
     auto *notes = w.findChild<NotesPage *>(QStringLiteral("TS_NOTA"));
     w.findChild<PageControl *>(QStringLiteral("PC_GERAL"))->setActivePage(notes);
-    QCoreApplication::processEvents();
+    // Half a second at rest, as before anyone types: the pad's idle work is done.
+    const auto rest = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < rest)
+        QCoreApplication::processEvents();
     return *notes;
 }
 
@@ -88,31 +93,49 @@ void keystroke(benchmark::State &state)
         typeInto(page, which, n++);
 }
 
+// The window thread's own time (its CPU time): on a busy machine the wall clock also
+// counts the time other programs had the processor.
+double threadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void unsavedCopyTaken(benchmark::State &state)
 {
     const int which = static_cast<int>(state.range(0));
     PageWidget &page = editedPage(which);
     double worst = 0;
+    double worstCpu = 0;
     double total = 0;
     double typing = 0;
+    double typingCpu = 0;
     int n = 0;
     for ([[maybe_unused]] auto _ : state) {
         const auto typed = std::chrono::steady_clock::now();
+        const double typedCpu = threadSeconds();
         typeInto(page, which, n++);
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = threadSeconds();
         typing += std::chrono::duration<double>(start - typed).count();
+        typingCpu += startCpu - typedCpu;
         keeper().keepNow(page.document());
+        const double takenCpu = threadSeconds() - startCpu;
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(taken.count());
         worst = std::max(worst, taken.count());
+        worstCpu = std::max(worstCpu, takenCpu);
         total += taken.count();
         keeper().finish();
     }
     const double keystroke = typing / n;
     state.counters["worst_ms"] = worst * 1e3;
+    state.counters["worst_cpu_ms"] = worstCpu * 1e3;
     state.counters["keystroke_ms"] = keystroke * 1e3;
     state.counters["mean_to_keystroke"] = total / n / keystroke;
     state.counters["worst_to_keystroke"] = worst / keystroke;
+    state.counters["worst_cpu_to_keystroke_cpu"] = worstCpu / (typingCpu / n);
     state.counters["text_MB"] =
         static_cast<double>(page.document()->unsavedText().toStdString().size()) / 1e6;
 }

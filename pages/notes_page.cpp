@@ -6,6 +6,7 @@
 #include "widgets/design_colours.h"
 #include "widgets/glyphs.h"
 #include "widgets/memo_edit.h"
+#include "widgets/memo_mirror.h"
 #include "widgets/memo_text.h"
 #include "widgets/tool_button.h"
 
@@ -20,13 +21,15 @@ namespace calend {
 class NotesPage::Editor : public TextDocument::Editor
 {
 public:
-    explicit Editor(QPlainTextEdit &pad) : pad_(pad) {}
+    explicit Editor(QPlainTextEdit &pad) : pad_(pad), mirror_(*pad.document()) {}
     QString text() const override { return memoText(pad_); }
-    std::function<QString()> takeText() const override { return takeMemoText(pad_); }
+    // A recovery copy while typing: the mirror's pieces, not the pad's whole text.
+    std::function<QString()> takeText() const override { return mirror_.take(); }
     void show(const QString &text) override { setMemoText(pad_, text); }
 
 private:
     QPlainTextEdit &pad_;
+    mutable MemoMirror mirror_; // reads on when asked before it is done
 };
 
 NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)

@@ -20,13 +20,6 @@ QString withMemoLineBreaks(QString text)
     return text;
 }
 
-QString withStoredLineBreaks(QString text)
-{
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text;
-}
-
 bool hasLongLine(const QString &lines)
 {
     qsizetype start = 0;
@@ -79,6 +72,13 @@ void insertLine(QTextCursor &cursor, QStringView line)
 
 } // namespace
 
+QString withStoredLineBreaks(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
 bool continuesLine(const QTextBlock &block)
 {
     return block.blockFormat().boolProperty(kSoftBreakProperty);
@@ -129,18 +129,6 @@ QString memoText(const QPlainTextEdit &memo)
 {
     const QTextDocument &document = *memo.document();
     return memoText(document, 0, document.characterCount() - 1);
-}
-
-std::function<QString()> takeMemoText(const QPlainTextEdit &memo)
-{
-    const QTextDocument &document = *memo.document();
-    if (document.property(kHasSoftBreaks).toBool())
-        return [text = memoText(memo)] {
-            return text;
-        };
-    return [raw = document.toRawText()] {
-        return withStoredLineBreaks(raw);
-    };
 }
 
 void setMemoText(QPlainTextEdit &memo, const QString &text)

@@ -7,7 +7,6 @@
 // carry a mark, and the text reads them back as the one line they are.
 #pragma once
 
-#include <functional>
 #include <QString>
 
 class QPlainTextEdit;
@@ -22,16 +21,15 @@ namespace calend {
 constexpr int kLongLine = 2000;
 
 QString memoText(const QPlainTextEdit &memo);
-// The same in two steps, so a long text costs the memo's thread little: what must be
-// read there (the raw text, where no line is in pieces), then a call that finishes the
-// text on any thread.
-std::function<QString()> takeMemoText(const QPlainTextEdit &memo);
 // The stored text from position `from` to `to` of the memo's document.
 QString memoText(const QTextDocument &document, int from, int to);
 
 // Puts a text (CR LF, lone CR or LF line breaks) into the memo. The text it
 // already holds changes nothing: caret, scroll position and change signal stay.
 void setMemoText(QPlainTextEdit &memo, const QString &text);
+
+// A memo's raw text (or a block's) with its line and paragraph separators as stored: CR LF.
+QString withStoredLineBreaks(QString text);
 
 // A block that continues the line of the block before it.
 bool continuesLine(const QTextBlock &block);
