@@ -6,6 +6,7 @@
 #include "system/startup_show.h"
 #include "translations.h"
 #include "U_CALENDARIO.h"
+#include "window_summons.h"
 
 #include <QApplication>
 
@@ -31,7 +32,7 @@ int main(int argc, char *argv[])
         return 1;
     calend::TF_CALENDARIO window(std::move(environment));
     QObject::connect(&instance, &calend::SingleInstance::activationRequested, &window,
-                     [&window](const QByteArray &token) { calend::bringToFront(window, token); });
+                     [&window](const QByteArray &token) { calend::bringForward(window, token); });
     switch (calend::startState(window.startsMinimized(), calend::startupShowRequest())) {
     case calend::StartState::Minimized:
         window.showMinimized();

@@ -14,6 +14,7 @@
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
 #include "widgets/page_control.h"
+#include "window_summons.h"
 
 #include <algorithm>
 #include <iterator>
@@ -80,6 +81,26 @@ TF_CALENDARIO::TF_CALENDARIO(Environment environment, QWidget *parent)
     // After its commit the session manager ends the program by asking it to quit; a
     // quit with no session ending closes the window as the user's close does.
     qApp->installEventFilter(this);
+    summonFromAnywhere();
+}
+
+// The desktop-wide key and the tray icon. The tray's "Sair" quits as closing the
+// window does; the window comes forward first when there is something to ask.
+void TF_CALENDARIO::summonFromAnywhere()
+{
+    WindowSummons::Actions actions;
+    actions.choosePage = [this](Page page) {
+        guard([this, page] { choosePage(page); });
+    };
+    actions.quit = [this] {
+        if (!editedPages().empty())
+            bringForward(*this);
+        close();
+    };
+    actions.tell = [this](const QString &message) {
+        tell(message, nullptr);
+    };
+    new WindowSummons(*this, env_.globalShortcut, std::move(actions));
 }
 
 bool TF_CALENDARIO::eventFilter(QObject *watched, QEvent *event)

@@ -113,6 +113,7 @@ private:
     CopyAnswer askAboutCopy(const QString &pageTitle, const QString &when);
     void offerRecoveredText();
     void followDataFolder();
+    void summonFromAnywhere();
     void LER_SISTEMA();
     void GRA_SISTEMA();
 

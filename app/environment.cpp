@@ -5,6 +5,7 @@
 #include "pages/parameters_page.h"
 #include "storage/user_state.h"
 #include "system/autostart_entry.h"
+#include "system/global_shortcut.h"
 #include "system/shell_open.h"
 #include "widgets/file_open_dialog.h"
 
@@ -29,6 +30,7 @@ Environment Environment::desktop()
         return QDate::currentDate();
     };
     env.autostart = sessionAutostart(kAutorunEntryName, QFileInfo(env.executablePath).filesystemFilePath());
+    env.globalShortcut = desktopGlobalShortcut();
     return env;
 }
 

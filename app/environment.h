@@ -18,6 +18,7 @@ namespace calend {
 
 class AutostartEntry;
 class FileOpenDialog;
+class GlobalShortcut;
 class ShellOpener;
 
 struct Environment
@@ -36,6 +37,8 @@ struct Environment
     // The start-with-the-session entry the parameters page keeps (none: the page
     // writes none).
     std::shared_ptr<AutostartEntry> autostart;
+    // The key that brings the window from anywhere (none: no such key).
+    std::shared_ptr<GlobalShortcut> globalShortcut;
     // Where the program keeps what belongs to no data file (recovery copies, copies
     // of saves in place); empty: the user's state folder (storage/user_state.h).
     QString stateFolder;
@@ -48,7 +51,8 @@ struct Environment
     std::chrono::milliseconds unsavedCopyAfter{2000};
 
     // The real desktop: the data folder's place, the error box, the desktop's
-    // handlers, the Qt file dialog, the system clock and the session's autostart entry.
+    // handlers, the Qt file dialog, the system clock, the session's autostart entry
+    // and the desktop-wide key.
     static Environment desktop();
 };
 

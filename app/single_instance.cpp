@@ -7,9 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QThread>
-#include <QWidget>
 
 #include <filesystem>
 
@@ -109,18 +107,6 @@ void SingleInstance::listen()
     // Without the channel this copy runs all the same; later starts then wait for
     // an answer and end.
     server_->listen(serverName_);
-}
-
-void bringToFront(QWidget &window, const QByteArray &token)
-{
-    // Qt's Wayland plugin activates a window with the token it finds in the
-    // environment, and clears it once used; elsewhere the token means nothing.
-    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        qputenv("XDG_ACTIVATION_TOKEN", token);
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window.show();
-    window.raise();
-    window.activateWindow();
 }
 
 } // namespace calend

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace calend {
 
 class ActivationServer;
@@ -60,9 +58,5 @@ private:
     // make its own there.
     std::unique_ptr<ActivationServer> server_;
 };
-
-// Restores the window if minimized, raises it and gives it the focus; `token`, a
-// later start's activation token, is what lets a Wayland compositor give it.
-void bringToFront(QWidget &window, const QByteArray &token = QByteArray());
 
 } // namespace calend

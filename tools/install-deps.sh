@@ -9,6 +9,9 @@ packages=(
     libbenchmark-dev fonts-dejavu-core
     # the content hash of the data files (XXH3, compiled in from the header)
     libxxhash-dev
+    # the key that brings the window from anywhere: an X11 grab through xcb (Qt's D-Bus
+    # module, for the Wayland portal, comes with qt6-base-dev)
+    libxcb1-dev
     # Qt's own texts (menus, dialog buttons) in Portuguese
     qt6-translations-l10n
     # the real program under a virtual display: end-to-end tests and benchmarks

@@ -912,6 +912,40 @@ entries_that_cannot_open_are_told() {
     close_program
 }
 
+# 21. Ctrl+Alt+C from anywhere: the compact strip sent to the taskbar comes back
+# as the strip, where it was, mapped and with the focus, on its page; pressed
+# with the window in front, it sends it back to the taskbar.
+global_key_summons() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n100\xa6120\xa6650\xa6574\xa6NOTAS\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display || return
+    activate "$WIN"
+    click_toolbar Diminuir
+    expect_outer_size 250 93 "the compact strip" || return
+    local strip
+    strip=$(outer_geometry "$WIN")
+    iconic() { [ "$(wm_state "$WIN")" = Iconic ]; }
+    xdotool windowminimize --sync "$WIN"
+    poll 10 iconic || fail "the window was not minimized for the test"
+    xdotool key ctrl+alt+c
+    poll 10 is_viewable "$WIN" || fail "Ctrl+Alt+C did not bring the window back"
+    [ "$(wm_state "$WIN")" = Normal ] || fail "after Ctrl+Alt+C the window is '$(wm_state "$WIN")', not Normal"
+    poll 10 is_active || fail "after Ctrl+Alt+C the window did not get the focus"
+    [ "$(outer_geometry "$WIN")" = "$strip" ] ||
+        fail "the strip came back at '$(outer_geometry "$WIN")', not '$strip' (left top width height)"
+    xdotool key ctrl+alt+c
+    poll 10 iconic || fail "Ctrl+Alt+C on the window in front did not send it to the taskbar"
+    xdotool key ctrl+alt+c
+    poll 10 is_active || fail "a second Ctrl+Alt+C did not bring the window back with the focus"
+    close_program || return
+    local page
+    page=$(settings_cell 4 0)
+    [ "$page" = NOTAS ] || fail "the window came back on the page '$page', not the notes"
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -964,6 +998,7 @@ run_scenario recreated_notes_not_replaced "notes deleted and written again are n
 run_scenario one_long_notes_line "a notes file of one 2 MB line shows, takes a key and the window answers"
 run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place from before"
 run_scenario entries_that_cannot_open_are_told "entries that cannot open bring a message, one by one"
+run_scenario global_key_summons "Ctrl+Alt+C brings the minimized strip back on its page and sends it back"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,6 +4,7 @@
 
 #include "app/U_CALENDARIO.h"
 #include "tests/support/fake_autostart.h"
+#include "tests/support/fake_global_shortcut.h"
 #include "tests/support/scripted_questions.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
@@ -110,6 +111,7 @@ public:
         };
         env.unsavedCopyAfter = unsavedCopyAfter;
         env.autostart = autostart;
+        env.globalShortcut = globalShortcut;
         // Recovery copies and copies of saves in place go to a state folder of the test's own.
         env.stateFolder = stateFolder();
         return env;
@@ -147,6 +149,7 @@ public:
     std::shared_ptr<calend::ShellOpener> desktop;
     std::shared_ptr<ScriptedDialog> dialog;
     std::shared_ptr<FakeAutostart> autostart = std::make_shared<FakeAutostart>();
+    std::shared_ptr<FakeGlobalShortcut> globalShortcut = std::make_shared<FakeGlobalShortcut>();
     std::unique_ptr<calend::TF_CALENDARIO> window;
 };
 
