@@ -1,5 +1,6 @@
 #include "link_list_page.h"
 
+#include "entry_looks.h"
 #include "grid_keys.h"
 #include "list_drop.h"
 #include "system/path_rules.h"
@@ -112,6 +113,7 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
     GRID->viewport()->installEventFilter(opens);
     GRID->horizontalHeader()->viewport()->installEventFilter(opens);
+    new EntryLooks(kind, GRID, this);
     acceptListDrops(GRID, kind, [this](const QMimeData &data) { guard([this, &data] { takeDrop(data); }); });
 }
 
