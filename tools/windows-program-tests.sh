@@ -26,7 +26,7 @@ give_up() {
 # bits, chattr as root); the storage and system tests, which run their Windows side in
 # windows_storage_and_autostart and check POSIX paths and XDG files here.
 window_tests=(test_completing_combo test_cp1252 test_design_colours test_month_calendar test_string_grid
-    test_file_open_dialog)
+    test_file_open_dialog test_list_drop test_entry_looks)
 # The activation pipe between a later start and the running copy.
 pipe_tests=(test_activation_pipe)
 
