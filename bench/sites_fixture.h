@@ -46,9 +46,12 @@ inline std::string execFileBytes(int rows, const std::string &files)
     bytes.reserve(static_cast<std::size_t>(rows) * (files.size() + 60) + 32);
     for (int row = 0; row < rows; ++row) {
         const std::string number = std::to_string(row);
-        bytes += "Documento n\xFAmero " + number + "\xA6" + files + "/";
-        bytes += row % 2 ? "sumiu-" + number + ".txt" : std::string("doc.") + kTypes[(row / 2) % 8];
-        bytes += "\xA6\r\n";
+        bytes.append("Documento n\xFAmero ").append(number).append("\xA6").append(files).append("/");
+        if (row % 2)
+            bytes.append("sumiu-").append(number).append(".txt");
+        else
+            bytes.append("doc.").append(kTypes[(row / 2) % 8]);
+        bytes.append("\xA6\r\n");
     }
     return bytes;
 }
