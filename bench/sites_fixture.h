@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/U_CALENDARIO.h"
+#include "pages/entry_looks.h"
 #include "pages/link_list_page.h"
 #include "system/shell_open.h"
 #include "widgets/page_control.h"
@@ -36,6 +37,25 @@ inline std::string sitesFileBytes(int rows)
     return bytes;
 }
 
+// The exec list's kind of rows: a path each, every other one of a file that is there
+// (of a few types, in `files`), the others of one that is not.
+inline std::string execFileBytes(int rows, const std::string &files)
+{
+    static const char *const kTypes[] = {"txt", "pdf", "xlsx", "csv", "png", "docx", "html", "zip"};
+    std::string bytes = "2\r\n" + std::to_string(rows + 1) + "\r\nT\xEDtulo\xA6Sites\xA6\r\n";
+    bytes.reserve(static_cast<std::size_t>(rows) * (files.size() + 60) + 32);
+    for (int row = 0; row < rows; ++row) {
+        const std::string number = std::to_string(row);
+        bytes.append("Documento n\xFAmero ").append(number).append("\xA6").append(files).append("/");
+        if (row % 2)
+            bytes.append("sumiu-").append(number).append(".txt");
+        else
+            bytes.append("doc.").append(kTypes[(row / 2) % 8]);
+        bytes.append("\xA6\r\n");
+    }
+    return bytes;
+}
+
 class SitesWindow
 {
 public:
@@ -64,6 +84,32 @@ public:
         window_->findChild<PageControl *>(QStringLiteral("PC_GERAL"))->setActivePage(page_);
         QCoreApplication::processEvents();
     }
+
+    // The list the benchmark works on from now on, in front.
+    void useList(LinkListPage::Kind kind)
+    {
+        const bool sites = kind == LinkListPage::Kind::Sites;
+        page_ =
+            window_->findChild<LinkListPage *>(sites ? QStringLiteral("TS_SITE") : QStringLiteral("TS_EXEC"));
+        grid_ = window_->findChild<StringGrid *>(sites ? QStringLiteral("GRID_SITES")
+                                                       : QStringLiteral("GRID_EXEC"));
+        window_->findChild<PageControl *>(QStringLiteral("PC_GERAL"))->setActivePage(page_);
+        QCoreApplication::processEvents();
+    }
+    // The list's file with `rows` entries of its kind (the files the exec list names made too).
+    void writeList(LinkListPage::Kind kind, int rows) const
+    {
+        if (kind == LinkListPage::Kind::Sites)
+            return writeSites(rows);
+        const std::filesystem::path files = folder() / "arquivos";
+        std::filesystem::create_directories(files);
+        for (const char *type : {"txt", "pdf", "xlsx", "csv", "png", "docx", "html", "zip"})
+            std::ofstream(files / (std::string("doc.") + type)) << "x";
+        std::ofstream(folder() / "CALEND" / "CALENDARIO_EXEC.TXT", std::ios::binary)
+            << execFileBytes(rows, files.string());
+    }
+    // Off, the list shows its text alone, as it did before entries had icons.
+    void setEntryIcons(bool shown) { page_->findChild<EntryLooks *>()->setShown(shown); }
 
     std::filesystem::path folder() const { return std::filesystem::path(dir_.path().toStdString()); }
     std::filesystem::path sitesFile() const { return folder() / "CALEND" / "CALENDARIO_SITES.TXT"; }

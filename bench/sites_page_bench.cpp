@@ -1,13 +1,20 @@
 // The sites page at three sizes of list (1,000, 100,000 and 1,000,000 rows): showing it
 // (load and first paint) and the heap the list then holds, adding a row, moving one,
-// deleting one and undoing it, and saving, each beside the size of the file.
+// deleting one and undoing it, and saving, each beside the size of the file. The entries'
+// icons: showing, scrolling and painting the sites list and the exec list (half of whose
+// paths are missing) with them, against the same list without them in the same run
+// ("ratio": the median of pairs run back to back, in turn one side first).
 #include "sites_fixture.h"
 #include "storage/table_file.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <QApplication>
+#include <QScrollBar>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -48,6 +55,7 @@ int entriesOf(const benchmark::State &state)
 void showList(int entries)
 {
     emptyListHeap();
+    window->useList(LinkListPage::Kind::Sites);
     window->writeSites(entries);
     window->show();
 }
@@ -106,6 +114,92 @@ void sitesPageDeleteRowAndUndo(benchmark::State &state)
     }
 }
 
+double secondsOf(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One iteration runs `work` without the icons and with them, back to back (in turn one
+// side first); the iteration time is the time with them.
+void iconsRatio(benchmark::State &state, const std::function<void()> &work)
+{
+    std::vector<double> without;
+    std::vector<double> with;
+    std::vector<double> ratios;
+    const auto side = [&](bool icons) {
+        window->setEntryIcons(icons);
+        return secondsOf(work);
+    };
+    for ([[maybe_unused]] auto _ : state) {
+        const bool withoutFirst = with.size() % 2 == 0;
+        const double first = side(!withoutFirst);
+        const double second = side(withoutFirst);
+        const double withTime = withoutFirst ? second : first;
+        const double withoutTime = withoutFirst ? first : second;
+        state.SetIterationTime(withTime);
+        with.push_back(withTime);
+        without.push_back(withoutTime);
+        ratios.push_back(withTime / withoutTime);
+    }
+    state.counters["without_ms"] = median(without) * 1e3;
+    state.counters["with_ms"] = median(with) * 1e3;
+    state.counters["ratio"] = median(ratios);
+}
+
+LinkListPage::Kind listOf(const benchmark::State &state)
+{
+    return state.range(1) == 0 ? LinkListPage::Kind::Sites : LinkListPage::Kind::Exec;
+}
+
+void showListOf(const benchmark::State &state)
+{
+    emptyListHeap();
+    window->useList(listOf(state));
+    window->writeList(listOf(state), entriesOf(state));
+    window->show();
+}
+
+// The load and first paint.
+void listShowIcons(benchmark::State &state)
+{
+    showListOf(state);
+    iconsRatio(state, [] { window->show(); });
+}
+
+// Twenty pages down, each painted, over rows not seen before (as a user scrolls).
+void listScrollIcons(benchmark::State &state)
+{
+    showListOf(state);
+    QScrollBar *bar = window->grid().verticalScrollBar();
+    iconsRatio(state, [bar] {
+        for (int page = 0; page < 20; ++page) {
+            const int next = bar->value() + bar->pageStep();
+            bar->setValue(next > bar->maximum() ? 0 : next);
+            window->grid().viewport()->repaint();
+        }
+    });
+    bar->setValue(0);
+}
+
+// The rows shown painted again (a window uncovered, a cell typed into).
+void listPaintIcons(benchmark::State &state)
+{
+    showListOf(state);
+    iconsRatio(state, [] {
+        for (int paint = 0; paint < 20; ++paint)
+            window->grid().viewport()->repaint();
+    });
+}
+
 void sitesPageSave(benchmark::State &state)
 {
     showList(entriesOf(state));
@@ -119,6 +213,19 @@ BENCHMARK(sitesPageShow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000
 BENCHMARK(sitesPageAddRow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(sitesPageMoveRow)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(sitesPageDeleteRowAndUndo)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
+// The lists at 1,000 and 1,000,000 rows; the second argument: 0 the sites list, 1 the exec list.
+BENCHMARK(listShowIcons)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ArgsProduct({{1'000, 1'000'000}, {0, 1}});
+BENCHMARK(listScrollIcons)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ArgsProduct({{1'000, 1'000'000}, {0, 1}});
+BENCHMARK(listPaintIcons)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->ArgsProduct({{1'000, 1'000'000}, {0, 1}});
 BENCHMARK(sitesPageSave)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 
 int main(int argc, char *argv[])

@@ -1,6 +1,8 @@
 #include "link_list_page.h"
 
+#include "entry_looks.h"
 #include "grid_keys.h"
+#include "list_drop.h"
 #include "system/path_rules.h"
 #include "table_history.h"
 #include "widgets/cp1252.h"
@@ -88,7 +90,7 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     : GridPage(
           namesOf(kind).page, listDocument(folder, namesOf(kind).file), namesOf(kind).panel,
           namesOf(kind).buttonPrefix, [this] { open(); }, parent),
-      dialog_(dialog)
+      kind_(kind), dialog_(dialog)
 {
     GRID->setObjectName(QLatin1String(namesOf(kind).grid));
     if (kind == Kind::Exec) {
@@ -111,6 +113,8 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
     GRID->viewport()->installEventFilter(opens);
     GRID->horizontalHeader()->viewport()->installEventFilter(opens);
+    new EntryLooks(kind, GRID, this);
+    acceptListDrops(GRID, kind, [this](const QMimeData &data) { guard([this, &data] { takeDrop(data); }); });
 }
 
 void LinkListPage::finishCreation()
@@ -159,13 +163,30 @@ void LinkListPage::browse()
         return;
     const QString unstorable = unencodableCharacters(dialog_->fileName);
     if (!unstorable.isEmpty()) {
-        reportError(QStringLiteral("O nome do arquivo tem caracteres que a lista não pode gravar (%1): %2")
-                        .arg(unstorable, dialog_->fileName));
+        reportError(unstorableNameText(unstorable, dialog_->fileName));
         return;
     }
     history().seal();
     history().editCell(1, currentRow(), toCp1252(dialog_->fileName));
     history().seal();
+}
+
+void LinkListPage::takeDrop(const QMimeData &data)
+{
+    const QList<DroppedEntry> entries = droppedEntries(data, kind_);
+    if (entries.isEmpty())
+        return;
+    const QString refusal = refusalOf(entries);
+    if (!refusal.isEmpty()) {
+        reportError(refusal);
+        return;
+    }
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(static_cast<std::size_t>(entries.size()));
+    for (const DroppedEntry &entry : entries)
+        rows.push_back({toCp1252(entry.title), toCp1252(entry.target)});
+    const int fixed = document()->table().fixedRows();
+    history().insertRows(std::max(currentRow(), fixed - 1) + 1, rows);
 }
 
 BrowsePreset browsePreset(const QString &target)

@@ -6,6 +6,7 @@
 #include "grid_page.h"
 #include "storage/data_folder.h"
 
+class QMimeData;
 class QToolButton;
 
 namespace calend {
@@ -39,6 +40,11 @@ public:
     void browse();
 
 private:
+    // Dropped files (the exec list) or links (the sites list) become rows after the
+    // current one, all taken out again by one undo.
+    void takeDrop(const QMimeData &data);
+
+    Kind kind_;
     QToolButton *BU_PESQ = nullptr; // the exec list only
     QToolButton *BU_SALVA;
     QToolButton *BU_ABRE;

@@ -10,15 +10,21 @@
 
 namespace calend {
 
+// Refuses `added` more rows when the table file could not hold them.
+inline void checkRoomForRows(const CellTable &table, int added)
+{
+    if (!fitsTableFile(table.colCount(), table.rowCount() + added))
+        throw Error(
+            toCp1252(QStringLiteral("A tabela já tem o máximo de linhas que o arquivo pode guardar (%1).")
+                         .arg(kMaxTableRows)));
+}
+
 // A new last row, cleared, so text left there by an earlier, longer list does not come back,
 // and its first cell current, so what is typed next goes there and not over an entry.
 // Refused when the table file could not hold one more row.
 inline void appendEmptyRow(CellTable &table)
 {
-    if (!fitsTableFile(table.colCount(), table.rowCount() + 1))
-        throw Error(
-            toCp1252(QStringLiteral("A tabela já tem o máximo de linhas que o arquivo pode guardar (%1).")
-                         .arg(kMaxTableRows)));
+    checkRoomForRows(table, 1);
     table.setRowCount(table.rowCount() + 1);
     table.clearRow(table.rowCount() - 1);
     table.selectCell(0, table.rowCount() - 1);

@@ -213,6 +213,41 @@ private:
     Place placeBefore_;
 };
 
+// Rows put in together (a drop of several files or links).
+class RowsInserted : public Step
+{
+public:
+    RowsInserted(CellTable &table, int first, std::vector<Cells> rows, Place placeBefore, Place placeAfter)
+        : table_(table), first_(first), rows_(std::move(rows)), placeBefore_(placeBefore),
+          placeAfter_(placeAfter)
+    {}
+
+    void undo() override
+    {
+        for (std::size_t taken = 0; taken < rows_.size(); ++taken)
+            table_.removeRow(first_);
+        showPlace(table_, placeBefore_);
+    }
+
+protected:
+    void again() override
+    {
+        int row = first_;
+        for (const Cells &cells : rows_) {
+            table_.insertRow(row);
+            putCells(table_, row++, cells);
+        }
+        showPlace(table_, placeAfter_);
+    }
+
+private:
+    CellTable &table_;
+    int first_;
+    std::vector<Cells> rows_;
+    Place placeBefore_;
+    Place placeAfter_;
+};
+
 } // namespace
 
 TableHistory::TableHistory(CellTable &table) : table_(table), stack_(std::make_unique<QUndoStack>()) {}
@@ -270,6 +305,26 @@ int TableHistory::moveRow(int row, int step)
     seal();
     stack_->push(new RowsRewritten(table_, std::move(rows), placeBefore, currentOf(table_)));
     return target;
+}
+
+void TableHistory::insertRows(int first, const std::vector<std::vector<std::string>> &rows)
+{
+    if (rows.empty())
+        return;
+    checkRoomForRows(table_, static_cast<int>(rows.size()));
+    const Place placeBefore = currentOf(table_);
+    std::vector<Cells> stored;
+    stored.reserve(rows.size());
+    int row = first;
+    for (const std::vector<std::string> &cells : rows) {
+        table_.insertRow(row);
+        for (std::size_t col = 0; col < cells.size(); ++col)
+            table_.setCell(static_cast<int>(col), row, cells[col]);
+        stored.push_back(cellsOf(table_, row++));
+    }
+    table_.selectCell(0, first);
+    seal();
+    stack_->push(new RowsInserted(table_, first, std::move(stored), placeBefore, currentOf(table_)));
 }
 
 bool TableHistory::canUndo() const

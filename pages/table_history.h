@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QUndoStack;
 
@@ -36,6 +38,10 @@ public:
     // Moves `row` one place up (-1) or down (+1), as the move buttons do; returns the
     // row's new place. The caller checks that both rows exist.
     int moveRow(int row, int step);
+    // Puts `rows` in at `first` on, their cells stored through CellTable::setCell; the
+    // first of them becomes current. One step: one undo takes them all out again.
+    // Refused when the table file could not hold them.
+    void insertRows(int first, const std::vector<std::vector<std::string>> &rows);
 
     bool canUndo() const;
     bool canRedo() const;

@@ -27,18 +27,23 @@ give_up() {
 # windows_storage_and_autostart and check POSIX paths and XDG files here.
 window_tests=(test_completing_combo test_cp1252 test_design_colours test_month_calendar test_string_grid
     test_file_open_dialog)
+# The launch lists' drops and entry icons, on Windows paths and shortcuts.
+page_tests=(test_list_drop test_entry_looks)
 # The activation pipe between a later start and the running copy.
 pipe_tests=(test_activation_pipe)
 
 start=$SECONDS
 mkdir -p "$build"
-"$repo/tools/windows-build.sh" "$build" "${window_tests[@]}" "${pipe_tests[@]}" >"$build/package.log" 2>&1 ||
+"$repo/tools/windows-build.sh" "$build" "${window_tests[@]}" "${page_tests[@]}" "${pipe_tests[@]}" >"$build/package.log" 2>&1 ||
     { tail -n 50 "$build/package.log"; give_up "building the Windows package failed"; }
 echo "Windows package built in $((SECONDS - start)) s: $build/P_CALENDARIO-windows.zip"
 
 exes=()
 for name in "${window_tests[@]}"; do
     exes+=("$build/tests/widgets/$name.exe")
+done
+for name in "${page_tests[@]}"; do
+    exes+=("$build/tests/pages/$name.exe")
 done
 for name in "${pipe_tests[@]}"; do
     exes+=("$build/tests/windows/$name.exe")

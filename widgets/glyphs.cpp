@@ -241,6 +241,13 @@ void drawOpen(const Ink &ink)
     ink.stroke(polyline({{9.25, 2.25}, {13.75, 2.25}, {13.75, 6.75}}), Blue, 1.75);
 }
 
+void drawMissing(const Ink &ink)
+{
+    ink.shape(disc(8, 8, 6.25, 6.25), Red, Red);
+    ink.stroke(polyline({{5.5, 5.5}, {10.5, 10.5}}), Paper, 2.0);
+    ink.stroke(polyline({{10.5, 5.5}, {5.5, 10.5}}), Paper, 2.0);
+}
+
 void draw(Glyph glyph, const Ink &ink)
 {
     switch (glyph) {
@@ -272,6 +279,8 @@ void draw(Glyph glyph, const Ink &ink)
         return drawSave(ink);
     case Glyph::Open:
         return drawOpen(ink);
+    case Glyph::Missing:
+        return drawMissing(ink);
     }
 }
 

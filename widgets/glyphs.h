@@ -21,7 +21,8 @@ enum class Glyph
     MoveDown,    // a down arrow
     Browse,      // an open folder with a magnifier
     Save,        // a floppy disk
-    Open         // an arrow leaving a box
+    Open,        // an arrow leaving a box
+    Missing      // a white cross on a red disc: a list entry whose target is not there
 };
 
 // The icon draws itself at whatever size it is asked for; the Disabled mode

@@ -50,6 +50,9 @@ QVariant CellTableModel::data(const QModelIndex &index, int role) const
         return fromCp1252(table_.cell(index.column(), index.row()));
     if (role == Qt::BackgroundRole && index.row() < table_.fixedRows())
         return QApplication::palette().button();
+    if ((role == Qt::DecorationRole || role == Qt::ToolTipRole) && extras_ &&
+        index.row() >= table_.fixedRows())
+        return extras_(index.column(), index.row(), role);
     return {};
 }
 

@@ -26,6 +26,10 @@ public:
     // undo history); it stores the text through CellTable::setCell.
     using EditHandler = std::function<void(int col, int row, std::string_view text)>;
     void setEditHandler(EditHandler handler) { editHandler_ = std::move(handler); }
+    // What an entry row shows beside its text (DecorationRole, ToolTipRole): asked
+    // only for the cells painted or pointed at.
+    using CellExtras = std::function<QVariant(int col, int row, int role)>;
+    void setCellExtras(CellExtras extras) { extras_ = std::move(extras); }
     // Column names of a grid that has no heading row (for assistive technology).
     void setColumnLabels(const QStringList &labels);
 
@@ -69,6 +73,7 @@ private:
     QStringList columnLabels_;
     Pending pending_ = Pending::None;
     EditHandler editHandler_;
+    CellExtras extras_;
 };
 
 } // namespace calend

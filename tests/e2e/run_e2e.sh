@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program.
 #
-#   run_e2e.sh PATH/TO/P_CALENDARIO
+#   run_e2e.sh PATH/TO/P_CALENDARIO [PATH/TO/drag_source]
+#
+# Without drag_source (tests/e2e/drag_source.cpp) the drop scenario is skipped.
 #
 # Each scenario copies the executable into a fresh folder, writes the data files
 # it needs into the "CALEND" folder beside it (Windows-1252, cells followed by
@@ -34,6 +36,8 @@ if [ "${1:-}" != "--inside" ]; then
         fi
     done
     exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
+    drag_source=${2:-}
+    [ -n "$drag_source" ] && drag_source="$(cd "$(dirname "$drag_source")" && pwd)/$(basename "$drag_source")"
 
     # Everything below runs in a session of its own with its temporary files
     # (xvfb-run's included) in one folder, so that an interrupted run still
@@ -52,7 +56,7 @@ if [ "${1:-}" != "--inside" ]; then
     trap 'exit 130' INT
     trap 'exit 143' TERM HUP
     TMPDIR=$root setsid xvfb-run -a -s "-screen 0 1280x1024x24" \
-        bash "${BASH_SOURCE[0]}" --inside "$exe" &
+        bash "${BASH_SOURCE[0]}" --inside "$exe" "$drag_source" &
     group=$!
     wait "$group"
     status=$?
@@ -62,6 +66,7 @@ fi
 # ---------------------------------------------------------------------------
 # Inside the display.
 exe=$2
+drag_source=${3:-}
 export LC_ALL=C.UTF-8
 export QT_QPA_PLATFORM=xcb          # the real X11 platform, never offscreen
 unset QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
@@ -946,6 +951,60 @@ global_key_summons() {
     [ "$page" = NOTAS ] || fail "the window came back on the page '$page', not the notes"
 }
 
+# 22. Files dragged from another program onto the exec list: a real XDND drag from a
+# small Qt window (drag_source) to the grid adds a row per file after the current one,
+# which Ctrl+S saves.
+files_dropped_on_the_exec_list() {
+    if [ -z "$drag_source" ]; then
+        echo "    (skipped: no drag_source given)"
+        return
+    fi
+    mkdir -p "$data" "$scen_dir/docs"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6EXEC\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    printf '2\r\n3\r\nT\xedtulo\xa6Sites\xa6\r\nantes\xa6/bin/true\xa6\r\ndepois\xa6/bin/false\xa6\r\n' \
+        >"$data/CALENDARIO_EXEC.TXT"
+    local report="$scen_dir/docs/Relatorio anual.pdf" sheet="$scen_dir/docs/contas.csv"
+    : >"$report"
+    : >"$sheet"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    "$drag_source" "$report" "$sheet" >"$scen_dir/drag.log" 2>&1 &
+    local source_pid=$! source=""
+    source_shown() { source=$(xdotool search --pid "$source_pid" --name '^drag-source$' 2>/dev/null | head -n1); [ -n "$source" ]; }
+    if ! poll 10 source_shown; then
+        fail "the drag source did not appear"
+        kill "$source_pid" 2>/dev/null
+        return
+    fi
+    # Apart from the program's window (400 x 300 at 30, 40).
+    xdotool windowmove "$source" 700 500
+    activate "$source"
+    sleep 0.5
+    xdotool mousemove --window "$source" 60 60 mousedown 1
+    sleep 0.3
+    local step
+    for step in 1 2 3 4 5; do
+        xdotool mousemove --window "$WIN" $((100 + step * 20)) $((150 + step * 10))
+        sleep 0.2
+    done
+    xdotool mouseup 1
+    dropped() { grep -q copied "$scen_dir/drag.log"; }
+    poll 10 dropped || fail "the grid did not take the drop: $(cat "$scen_dir/drag.log")"
+    kill "$source_pid" 2>/dev/null
+    wait "$source_pid" 2>/dev/null
+    activate "$WIN"
+    sleep 0.3
+    xdotool key ctrl+s
+    local want='2\r\n5\r\nT\xedtulo\xa6Sites\xa6\r\nantes\xa6/bin/true\xa6\r\nRelatorio anual\xa6%s\xa6\r\ncontas\xa6%s\xa6\r\ndepois\xa6/bin/false\xa6\r\n'
+    if ! poll 10 file_has "$data/CALENDARIO_EXEC.TXT" 'contas'; then
+        fail "the dropped files were not saved"
+    fi
+    expect_file "$data/CALENDARIO_EXEC.TXT" "$want" "$report" "$sheet"
+    close_program
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -999,6 +1058,7 @@ run_scenario one_long_notes_line "a notes file of one 2 MB line shows, takes a k
 run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place from before"
 run_scenario entries_that_cannot_open_are_told "entries that cannot open bring a message, one by one"
 run_scenario global_key_summons "Ctrl+Alt+C brings the minimized strip back on its page and sends it back"
+run_scenario files_dropped_on_the_exec_list "files dragged from another program onto the exec list become rows"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
