@@ -106,7 +106,11 @@ StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWid
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int col, int, int width) { rememberColumnWidth(col, width); });
-    connect(model_, &CellTableModel::currentCellChanged, this, &StringGrid::followTableCurrent);
+    // The table's current row moved: it is shown, whatever a search hides.
+    connect(model_, &CellTableModel::currentCellChanged, this, [this] {
+        shown_->reveal(table_.currentRow());
+        followTableCurrent();
+    });
     connect(model_, &CellTableModel::headingRowsChanged, this, &StringGrid::applyHeadingRows);
     connect(model_, &CellTableModel::columnsChanged, this, &StringGrid::applyColumnWidths);
     // A reload, or other rows shown: the view starts over.

@@ -55,6 +55,18 @@ void VisibleRowsModel::showAll()
     endResetModel();
 }
 
+void VisibleRowsModel::reveal(int tableRow)
+{
+    if (!filtered_ || tableRow < 0 || tableRow >= source_.rowCount())
+        return;
+    const int at = firstShownFrom(tableRow);
+    if (at < static_cast<int>(shown_.size()) && shown_[static_cast<std::size_t>(at)] == tableRow)
+        return;
+    beginInsertRows({}, at, at);
+    shown_.insert(shown_.begin() + at, tableRow);
+    endInsertRows();
+}
+
 void VisibleRowsModel::collectFound()
 {
     const int headings = std::min(source_.table().fixedRows(), source_.table().rowCount());
@@ -193,13 +205,8 @@ void VisibleRowsModel::sourceDataChanged(const QModelIndex &topLeft, const QMode
     }
     const int headings = source_.table().fixedRows();
     for (int row = std::max(topLeft.row(), headings); row <= bottomRight.row(); ++row) {
-        const int at = firstShownFrom(row);
-        if ((at < static_cast<int>(shown_.size()) && shown_[static_cast<std::size_t>(at)] == row) ||
-            !holds_(row))
-            continue;
-        beginInsertRows({}, at, at);
-        shown_.insert(shown_.begin() + at, row);
-        endInsertRows();
+        if (shownRow(row) < 0 && holds_(row))
+            reveal(row);
     }
     const int first = firstShownFrom(topLeft.row());
     const int last = firstShownFrom(bottomRight.row() + 1) - 1;

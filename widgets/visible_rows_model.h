@@ -28,6 +28,9 @@ public:
     // shown too; a row once shown stays until the next search.
     void showFound(Found found, Holds holds);
     void showAll();
+    // Shows a hidden row of the table (the current row: what a row operation acts on
+    // is always in sight).
+    void reveal(int tableRow);
     bool isFiltered() const { return filtered_; }
 
     // The table row of a shown row, and the shown row of a table row (-1: hidden).
