@@ -1,5 +1,6 @@
 #include "link_list_page.h"
 
+#include "find_field.h"
 #include "grid_keys.h"
 #include "system/path_rules.h"
 #include "table_history.h"
@@ -106,6 +107,7 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel);
+    layout->addWidget(E_PROCURA);
     layout->addWidget(GRID, 1);
 
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });
