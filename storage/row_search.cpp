@@ -13,6 +13,8 @@ namespace calend {
 namespace {
 
 constexpr unsigned char kWordBreak = ' ';
+// How much of the text tells which word of a search is the rarest.
+constexpr std::size_t kSampleBytes = 256 * 1024;
 
 // Windows-1252 letters with accents, by what they fold to.
 constexpr std::array<std::pair<std::string_view, char>, 8> kAccented = {{
@@ -64,6 +66,29 @@ constexpr std::array<char, 256> kFold = makeFoldTable();
 
 void foldInPlace(char *at, const char *end)
 {
+#ifdef __SSE2__
+    // Sixteen plain ASCII bytes at a time (most of a list): capitals to small letters,
+    // control bytes to spaces; a run holding any other byte goes through the table.
+    const __m128i beforeA = _mm_set1_epi8('A' - 1);
+    const __m128i afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i toSmall = _mm_set1_epi8('a' - 'A');
+    const __m128i afterBreak = _mm_set1_epi8(static_cast<char>(kWordBreak + 1));
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i wordBreak = _mm_set1_epi8(static_cast<char>(kWordBreak));
+    for (; end - at >= 16; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        if (_mm_movemask_epi8(bytes) != 0) {
+            for (char *byte = at; byte < at + 16; ++byte)
+                *byte = kFold[static_cast<unsigned char>(*byte)];
+            continue;
+        }
+        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, afterZ));
+        bytes = _mm_add_epi8(bytes, _mm_and_si128(capital, toSmall));
+        const __m128i breaks = _mm_or_si128(_mm_cmplt_epi8(bytes, afterBreak), _mm_cmpeq_epi8(bytes, del));
+        bytes = _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, wordBreak));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(at), bytes);
+    }
+#endif
     for (; at < end; ++at)
         *at = kFold[static_cast<unsigned char>(*at)];
 }
@@ -187,13 +212,23 @@ std::vector<int> RowSearchIndex::rowsHolding(const std::vector<std::string> &wor
         for (std::size_t index = 0; index < entries.size(); ++index)
             entries[index] = index;
     } else {
-        // The longest word first: it is most often the rarest.
-        std::vector<std::string_view> byLength(words.begin(), words.end());
-        std::stable_sort(byLength.begin(), byLength.end(),
-                         [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-        entries = entriesHolding(byLength.front(), nullptr);
-        for (std::size_t index = 1; index < byLength.size() && !entries.empty(); ++index)
-            entries = entriesHolding(byLength[index], &entries);
+        // The rarest word first, judged by a sample of the text: the others are then
+        // looked for only from the rows it was found in.
+        const std::string_view sample = std::string_view(text_).substr(0, kSampleBytes);
+        std::vector<std::pair<std::size_t, std::string_view>> byCount;
+        for (const std::string &word : words) {
+            std::size_t count = 0;
+            for (std::size_t at = findWord(sample, 0, word); at != std::string_view::npos;
+                 at = findWord(sample, at + word.size(), word))
+                ++count;
+            byCount.emplace_back(count, word);
+        }
+        std::stable_sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
+            return a.first < b.first || (a.first == b.first && a.second.size() > b.second.size());
+        });
+        entries = entriesHolding(byCount.front().second, nullptr);
+        for (std::size_t index = 1; index < byCount.size() && !entries.empty(); ++index)
+            entries = entriesHolding(byCount[index].second, &entries);
     }
     std::vector<int> rows(entries.size());
     for (std::size_t index = 0; index < entries.size(); ++index)

@@ -25,6 +25,7 @@ private slots:
     void rows_data();
     void rows();
     void wordsFoundAtEveryPlace();
+    void longTextsFoldEveryByte();
 };
 
 namespace {
@@ -161,6 +162,29 @@ void TestRowSearch::wordsFoundAtEveryPlace()
             }
         }
     }
+}
+
+// Long texts are folded many bytes at a time: every byte, at every place of such a
+// run, folds as it does alone.
+void TestRowSearch::longTextsFoldEveryByte()
+{
+    std::string text;
+    for (int round = 0; round < 3; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            text += static_cast<char>(round == 1 ? 255 - byte : byte);
+        text += "Plain ASCII Text, Sixteen At Once: 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ\t~\x7F";
+    }
+    for (std::size_t start = 0; start < 17; ++start) {
+        const std::string part = text.substr(start);
+        const std::string folded = foldedText(part);
+        QCOMPARE(folded.size(), part.size());
+        for (std::size_t at = 0; at < part.size(); ++at)
+            QCOMPARE(folded[at], foldedByte(part[at]));
+    }
+    QCOMPARE(foldedByte('Q'), 'q');
+    QCOMPARE(foldedByte('\t'), ' ');
+    QCOMPARE(foldedByte('\x7F'), ' ');
+    QCOMPARE(foldedByte('~'), '~');
 }
 
 QTEST_APPLESS_MAIN(TestRowSearch)
