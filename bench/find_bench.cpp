@@ -34,7 +34,7 @@ void showList()
 }
 
 // The floor: every cell read once and searched for the text as it is.
-void plainScan(benchmark::State &state, std::string word)
+void plainScan(benchmark::State &state, const std::string &word)
 {
     showList();
     const CellTable &table = window->grid().table();
@@ -50,7 +50,7 @@ void plainScan(benchmark::State &state, std::string word)
 }
 
 // One keystroke: the field's new text, the rows found shown and painted.
-void findKeystroke(benchmark::State &state, QString typed)
+void findKeystroke(benchmark::State &state, const QString &typed)
 {
     showList();
     field().openField();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr unsigned char kWordBreak = ' ';
 // How much of the text tells which word of a search is the rarest.
-constexpr std::size_t kSampleBytes = 256 * 1024;
+constexpr std::size_t kSampleBytes = std::size_t{256} * 1024;
 
 // Windows-1252 letters with accents, by what they fold to.
 constexpr std::array<std::pair<std::string_view, char>, 8> kAccented = {{
