@@ -1,5 +1,6 @@
 #include "annotations_page.h"
 
+#include "find_field.h"
 #include "storage/data_folder.h"
 #include "table_history.h"
 #include "text_font.h"
@@ -16,9 +17,8 @@
 namespace calend {
 
 AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
-    : GridPage("TS_ANOTA", std::make_unique<AnnotationsDocument>([&folder] {
-                   return folder.path(Page::Annotations);
-               }),
+    : GridPage("TS_ANOTA",
+               std::make_unique<AnnotationsDocument>([&folder] { return folder.path(Page::Annotations); }),
                "Panel6", "BU_ANOTA", {}, parent),
       M_ANOTA(new MemoEdit(this))
 {
@@ -58,6 +58,7 @@ AnnotationsPage::AnnotationsPage(const DataFolder &folder, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel);
+    layout->addWidget(E_PROCURA);
     layout->addLayout(body, 1);
 
     // Tab goes through the buttons in the order they are shown, the grid, the text.

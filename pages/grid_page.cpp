@@ -1,5 +1,7 @@
 #include "grid_page.h"
 
+#include "find_field.h"
+#include "grid_find.h"
 #include "grid_keys.h"
 #include "table_history.h"
 #include "text_font.h"
@@ -18,11 +20,18 @@ constexpr int kButtonTop = 3;
 constexpr int kButtonWidth = 32;
 constexpr int kButtonHeight = 26;
 
+// "BU_SITE" -> "E_PROCURA_SITE".
+QByteArray findFieldName(const char *buttonPrefix)
+{
+    return "E_PROCURA" + QByteArray(buttonPrefix).mid(2);
+}
+
 } // namespace
 
 GridPage::GridPage(const char *name, std::unique_ptr<TableDocument> document, const char *panel,
                    const char *buttonPrefix, std::function<void()> open, QWidget *parent)
     : PageWidget(name, parent), Panel(makeButtonBar(this, panel, 33)),
+      E_PROCURA(new FindField(this, findFieldName(buttonPrefix).constData())),
       GRID(new StringGrid(document->table(), this)), document_(std::move(document)),
       buttonPrefix_(buttonPrefix), history_(std::make_unique<TableHistory>(document_->table()))
 {
@@ -56,10 +65,11 @@ GridPage::GridPage(const char *name, std::unique_ptr<TableDocument> document, co
             guard(action);
         };
     };
-    installGridKeys(GRID,
-                    {guarded(std::move(open)), guarded([this] { addRow(); }), guarded([this] { moveUp(); }),
-                     guarded([this] { moveDown(); }), guarded([this] { deleteRow(); }),
-                     guarded([this] { undo(); }), guarded([this] { redo(); })});
+    std::function<void()> openGuarded = guarded(std::move(open));
+    new GridFind(*E_PROCURA, *GRID, *document_, openGuarded); // the field's own
+    installGridKeys(GRID, {openGuarded, guarded([this] { addRow(); }), guarded([this] { moveUp(); }),
+                           guarded([this] { moveDown(); }), guarded([this] { deleteRow(); }),
+                           guarded([this] { undo(); }), guarded([this] { redo(); })});
     connect(GRID, &StringGrid::unencodableTyped, document_.get(), &StoredDocument::rememberUnstorable);
 }
 

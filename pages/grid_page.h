@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace calend {
 
+class FindField;
 class StringGrid;
 class TableHistory;
 
@@ -65,6 +66,8 @@ protected:
     QToolButton *BU_MAIS;
     QToolButton *BU_SOBE;
     QToolButton *BU_DESCE;
+    // Above the grid, hidden until Ctrl+F ("E_PROCURA_<list>").
+    FindField *E_PROCURA;
     StringGrid *GRID;
 
 private:

@@ -1,6 +1,7 @@
 #include "link_list_page.h"
 
 #include "entry_looks.h"
+#include "find_field.h"
 #include "grid_keys.h"
 #include "list_drop.h"
 #include "system/path_rules.h"
@@ -108,6 +109,7 @@ LinkListPage::LinkListPage(Kind kind, const DataFolder &folder, FileOpenDialog *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel);
+    layout->addWidget(E_PROCURA);
     layout->addWidget(GRID, 1);
 
     auto *opens = new DoubleClickOpens(GRID, [this] { guard([this] { open(); }); });

@@ -1,6 +1,8 @@
 #include "notes_page.h"
 
+#include "find_field.h"
 #include "storage/data_folder.h"
+#include "text_find.h"
 #include "text_font.h"
 #include "widgets/cp1252.h"
 #include "widgets/design_colours.h"
@@ -36,8 +38,8 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     : PageWidget("TS_NOTA", parent), Panel1(makeButtonBar(this, "Panel1", 33)),
       BU_NOTAS_SALVA(makeToolButton(Panel1, "BU_NOTAS_SALVA", QStringLiteral("SALVA O REGISTRO ATUAL"),
                                     glyphIcon(Glyph::Save), QRect(8, 2, 32, 26), false)),
-      E_NOTAS(new MemoEdit(this)), document_([&folder] { return folder.path(Page::Notes); }),
-      editor_(std::make_unique<Editor>(*E_NOTAS))
+      E_NOTAS(new MemoEdit(this)), E_PROCURA_NOTAS(new FindField(this, "E_PROCURA_NOTAS")),
+      document_([&folder] { return folder.path(Page::Notes); }), editor_(std::make_unique<Editor>(*E_NOTAS))
 {
     E_NOTAS->setObjectName(QStringLiteral("E_NOTAS"));
     E_NOTAS->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -58,7 +60,9 @@ NotesPage::NotesPage(const DataFolder &folder, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel1);
+    layout->addWidget(E_PROCURA_NOTAS);
     layout->addWidget(E_NOTAS, 1);
+    new TextFind(*E_PROCURA_NOTAS, *E_NOTAS); // the field's own
 
     showDocument(document_);
     document_.setEditor(editor_.get());

@@ -14,6 +14,7 @@ class QToolButton;
 namespace calend {
 
 class DataFolder;
+class FindField;
 
 class NotesPage : public PageWidget
 {
@@ -38,6 +39,8 @@ private:
     QFrame *Panel1;
     QToolButton *BU_NOTAS_SALVA;
     QPlainTextEdit *E_NOTAS;
+    // Above the pad, hidden until Ctrl+F.
+    FindField *E_PROCURA_NOTAS;
     mutable TextDocument document_;
     std::unique_ptr<Editor> editor_;
 };

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "grid_model.h"
 #include "storage/errors.h"
+#include "visible_rows_model.h"
 
 #include <climits>
 #include <QHeaderView>
@@ -36,7 +37,7 @@ public:
         editor->setMaxLength(INT_MAX);
         QPersistentModelIndex cell(index);
         if (grid)
-            emit grid->editorOpened(index.column(), index.row());
+            emit grid->editorOpened(index.column(), grid->visibleRows()->tableRow(index.row()));
         connect(editor, &QLineEdit::textEdited, editor, [editor, grid, cell](const QString &typed) {
             QString text = typed;
             if (text.contains(QChar(kSeparatorChar))) {
@@ -79,9 +80,9 @@ StringGrid::StringGrid(CellTable &table, QWidget *parent) : StringGrid(nullptr, 
 
 StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWidget *parent)
     : QTableView(parent), ownTable_(std::move(own)), table_(external ? *external : *ownTable_),
-      model_(new CellTableModel(table_, this))
+      model_(new CellTableModel(table_, this)), shown_(new VisibleRowsModel(*model_, this))
 {
-    setModel(model_);
+    setModel(shown_);
     setItemDelegate(new CellEditorDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -105,16 +106,21 @@ StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWid
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int col, int, int width) { rememberColumnWidth(col, width); });
-    connect(model_, &CellTableModel::currentCellChanged, this, &StringGrid::followTableCurrent);
+    // The table's current row moved: it is shown, whatever a search hides.
+    connect(model_, &CellTableModel::currentCellChanged, this, [this] {
+        shown_->reveal(table_.currentRow());
+        followTableCurrent();
+    });
     connect(model_, &CellTableModel::headingRowsChanged, this, &StringGrid::applyHeadingRows);
     connect(model_, &CellTableModel::columnsChanged, this, &StringGrid::applyColumnWidths);
-    connect(model_, &CellTableModel::tableReset, this, [this] {
+    // A reload, or other rows shown: the view starts over.
+    connect(shown_, &QAbstractItemModel::modelReset, this, [this] {
         applyHeadingRows();
         applyColumnWidths();
         followTableCurrent();
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &StringGrid::applyHeadingRows);
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, &StringGrid::applyHeadingRows);
+    connect(shown_, &QAbstractItemModel::rowsInserted, this, &StringGrid::applyHeadingRows);
+    connect(shown_, &QAbstractItemModel::rowsRemoved, this, &StringGrid::applyHeadingRows);
 
     applyHeadingRows();
     applyColumnWidths();
@@ -125,6 +131,7 @@ StringGrid::StringGrid(std::unique_ptr<CellTable> own, CellTable *external, QWid
 StringGrid::~StringGrid()
 {
     setModel(nullptr);
+    delete shown_;
     delete model_;
 }
 
@@ -173,7 +180,7 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     if (syncing_ || !current.isValid())
         return;
     // The user picked a cell: the table runs its select action and moves.
-    table_.selectCell(current.column(), current.row());
+    table_.selectCell(current.column(), shown_->tableRow(current.row()));
 }
 
 // Tab and Shift+Tab in an editor leave the grid, as they do from the grid itself,
@@ -191,7 +198,8 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 
 void StringGrid::followTableCurrent()
 {
-    const QModelIndex cell = model_->index(table_.currentRow(), table_.currentCol());
+    // A current row the search hides is no row of the view.
+    const QModelIndex cell = shown_->index(shown_->shownRow(table_.currentRow()), table_.currentCol());
     if (!cell.isValid() || cell == currentIndex())
         return;
     syncing_ = true;

@@ -13,6 +13,7 @@
 namespace calend {
 
 class CellTableModel;
+class VisibleRowsModel;
 
 class StringGrid : public QTableView
 {
@@ -28,6 +29,8 @@ public:
     CellTable &table() { return table_; }
     const CellTable &table() const { return table_; }
     CellTableModel *cellModel() const { return model_; }
+    // The rows shown of the table (the view's model): all, or those a search found.
+    VisibleRowsModel *visibleRows() const { return shown_; }
 
     // Throws Error("Grid index out of range") for a column outside the grid.
     void setColWidth(int col, int width);
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<CellTable> ownTable_;
     CellTable &table_;
     CellTableModel *model_;
+    VisibleRowsModel *shown_;
     std::vector<int> colWidths_;
     bool syncing_ = false;
     int typedColumns_ = INT_MAX;

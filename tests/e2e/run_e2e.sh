@@ -1005,6 +1005,36 @@ files_dropped_on_the_exec_list() {
     close_program
 }
 
+# 23. Find as you type on the sites list: Ctrl+F, "not" typed, Return opens the first
+# row found ("Notícias"), not the current row before it.
+find_and_open_on_the_sites_list() {
+    mkdir -p "$data"
+    printf "6\r\n6\r\n30\xa640\xa6400\xa6300\xa6SITES\xa6\xa6\r\n${FONT_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}${EMPTY_ROW}" \
+        >"$data/CALENDARIO_SISTEMA.TXT"
+    local mark="$scen_dir/mark.sh" opened="$scen_dir/opened"
+    printf '#!/bin/sh\necho opened >>"%s"\n' "$opened" >"$mark"
+    chmod +x "$mark"
+    printf '2\r\n4\r\nT\xedtulo\xa6Sites\xa6\r\nBanco\xa6/nao/existe/banco.txt\xa6\r\nNot\xedcias\xa6%s\xa6\r\nOutro\xa6/nao/existe/outro.txt\xa6\r\n' \
+        "$mark" >"$data/CALENDARIO_SITES.TXT"
+    start_program
+    wait_main_window || return
+    wait_first_display
+    activate "$WIN"
+    sleep 0.3
+    # The focus is in the grid, on the first entry ("Banco").
+    xdotool key ctrl+f
+    sleep 0.2
+    xdotool type --delay 20 'not'
+    xdotool key Return
+    poll 10 test -f "$opened" || fail "Return in the find field did not open the row found"
+    if find_program_box; then
+        fail "an error box came up: the wrong row was opened"
+        answer_box Return "error box" || return
+    fi
+    xdotool key Escape
+    close_program
+}
+
 run_scenario() {
     local fn=$1 title=$2
     # E2E_ONLY=NAME runs that scenario alone.
@@ -1059,6 +1089,7 @@ run_scenario diminuir_from_maximized "Diminuir from maximized keeps the place fr
 run_scenario entries_that_cannot_open_are_told "entries that cannot open bring a message, one by one"
 run_scenario global_key_summons "Ctrl+Alt+C brings the minimized strip back on its page and sends it back"
 run_scenario files_dropped_on_the_exec_list "files dragged from another program onto the exec list become rows"
+run_scenario find_and_open_on_the_sites_list "Ctrl+F on the sites list, \"not\" typed, Return opens Notícias"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
