@@ -4,23 +4,36 @@
 # one folder that holds them and the DLLs of the package, JOBS at a time (default 2).
 #   run_wine_window_tests.sh PACKAGE_FOLDER QT_FOR_WINDOWS TEST.exe...
 # Prints each test's totals and failures, then "N passed, M failed" (test functions).
+# Each of the JOBS runs has a virtual display of its own: on a shared one, a window the
+# other program shows takes the activation, and shortcuts of the window under test miss.
 set -u
 package=$1 qt=$2
 shift 2
-
-if [ "${INSIDE_XVFB:-}" != 1 ]; then
-    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$package" "$qt" "$@"
-fi
+jobs=${JOBS:-2}
 
 # shellcheck source=wine_prefix.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/calend-wine-tests.XXXXXX")
 wine_use_prefix "$work/prefix"
+displays=()
 cleanup() {
     wine_stop
+    [ ${#displays[@]} -gt 0 ] && kill "${displays[@]}" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The displays, each numbered by Xvfb itself (no race with other X servers starting).
+for ((slot = 0; slot < jobs; slot++)); do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display$slot" >/dev/null 2>&1 &
+    displays+=($!)
+done
+for ((slot = 0; slot < jobs; slot++)); do
+    for _ in $(seq 100); do
+        [ -s "$work/display$slot" ] && break
+        sleep 0.1
+    done
+done
 
 folder=$work/tests
 cp -r "$package" "$folder"
@@ -34,7 +47,16 @@ wine_boot
 # state folder and start-with-the-session entry are the tests' own, so programs may run
 # side by side in the one prefix.
 run_one() {
-    local name=$1 status result totals p f
+    local name=$1 status result totals p f slot=0 lock
+    # A display no other run holds: at most JOBS run at once, so one is free.
+    while :; do
+        exec {lock}>"$work/display$slot.lock"
+        flock -n "$lock" && break
+        exec {lock}>&-
+        slot=$(((slot + 1) % jobs))
+    done
+    DISPLAY=:$(tr -d '\n' <"$work/display$slot")
+    export DISPLAY
     # Qt Test's own console output does not reach a Unix pipe from Wine: it writes a file.
     for attempt in 1 2; do
         rm -f "$folder/$name.txt"
@@ -65,11 +87,11 @@ run_one() {
     echo "$p $f" >"$work/results/$name.counts"
 }
 export -f run_one
-export folder work wine
+export folder work wine jobs
 
 for exe in "$@"; do
     basename "$exe" .exe
-done | xargs -P "${JOBS:-2}" -I{} bash -c 'run_one "$1"' _ {}
+done | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 
 passed=0
 failed=0
