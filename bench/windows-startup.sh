@@ -9,22 +9,20 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$repo/build-windows}")
 runs=${2:-9}
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+# shellcheck source=../tests/windows/wine_prefix.sh
+source "$repo/tests/windows/wine_prefix.sh"
 
 "$repo/tools/windows-build.sh" "$build" minimal_window >/dev/null
 work=$(mktemp -d)
 cp -r "$build/P_CALENDARIO" "$work/"
 cp "$build/bench/minimal_window.exe" "$work/P_CALENDARIO/"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_use_prefix "$work/prefix"
 cleanup() {
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
+    wine_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -w
+wine_boot
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$work/P_CALENDARIO" "$runs" <<'INNER' | tee "$work/out.txt"
 folder=$1 runs=$2

@@ -21,37 +21,22 @@ give_up() {
 "$repo/tools/install-deps.sh" g++-mingw-w64-x86-64-posix wine64 unzip >/dev/null ||
     give_up "could not install the mingw-w64 compiler, Wine and unzip"
 
-# The widget tests that do not depend on X11 or on POSIX files. Left out: the window's own
-# tests (tests/app), whose fixtures make files unwritable the POSIX way (permission
-# bits, chattr as root); the storage and system tests, which run their Windows side in
-# windows_storage_and_autostart and check POSIX paths and XDG files here.
-window_tests=(test_completing_combo test_cp1252 test_design_colours test_month_calendar test_string_grid
-    test_file_open_dialog)
-# The launch lists' drops and entry icons, on Windows paths and shortcuts.
-page_tests=(test_list_drop test_entry_looks)
-# The activation pipe between a later start and the running copy.
-pipe_tests=(test_activation_pipe)
-
+# Every Qt test program of the Windows build, in the same build tree as the program (so
+# the libraries are compiled once): storage, system, widgets, pages, the window's own
+# tests and the activation pipe. Left out where they are declared: the tests of POSIX
+# behaviour alone (the XDG autostart entry, the lock file and socket, FIFOs, links,
+# owners and extended attributes), whose Windows side has tests of its own.
 start=$SECONDS
 mkdir -p "$build"
-"$repo/tools/windows-build.sh" "$build" "${window_tests[@]}" "${page_tests[@]}" "${pipe_tests[@]}" >"$build/package.log" 2>&1 ||
-    { tail -n 50 "$build/package.log"; give_up "building the Windows package failed"; }
-echo "Windows package built in $((SECONDS - start)) s: $build/P_CALENDARIO-windows.zip"
+"$repo/tools/windows-build.sh" "$build" windows_test_programs >"$build/package.log" 2>&1 ||
+    { tail -n 50 "$build/package.log"; give_up "building the Windows package and test programs failed"; }
+echo "Windows package and test programs built in $((SECONDS - start)) s: $build/P_CALENDARIO-windows.zip"
 
-exes=()
-for name in "${window_tests[@]}"; do
-    exes+=("$build/tests/widgets/$name.exe")
-done
-for name in "${page_tests[@]}"; do
-    exes+=("$build/tests/pages/$name.exe")
-done
-for name in "${pipe_tests[@]}"; do
-    exes+=("$build/tests/windows/$name.exe")
-done
+mapfile -t exes <"$build/windows_test_programs.txt"
 start=$SECONDS
 bash "$repo/tests/windows/run_wine_window_tests.sh" "$build/P_CALENDARIO" "$("$repo/tools/windows-qt.sh")" "${exes[@]}"
 window_status=$?
-echo "Widget tests under Wine: $((SECONDS - start)) s"
+echo "Qt tests under Wine: $((SECONDS - start)) s"
 
 start=$SECONDS
 bash "$repo/tests/windows/run_wine_e2e.sh" "$build/P_CALENDARIO-windows.zip" "$linux"

@@ -7,8 +7,8 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$repo/build-win}
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+# shellcheck source=../tests/windows/wine_prefix.sh
+source "$repo/tests/windows/wine_prefix.sh"
 
 give_up() {
     echo "$1"
@@ -36,17 +36,15 @@ cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 ||
 
 # A prefix of our own: no state from earlier runs, nothing left in the user's ~/.wine.
 prefix=$(mktemp -d)
-# No Mono or Gecko installers, and no menu entries written into $HOME.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_use_prefix "$prefix"
 unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
+    wine_stop
     rm -rf "$prefix"
 }
 trap cleanup EXIT
 
-"$wine" wineboot -i >/dev/null 2>&1 || true
+wine_boot
 
 passed=0
 failed=0

@@ -1,6 +1,7 @@
 // The window under light and dark themes: the text on the design's grey, and
 // on the notes memo's tooltip colours, reads at 4.5:1 or more; the lists and the
 // calendar keep the theme's own colours. Measured on what the widgets paint.
+#include "tests/support/platform.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/design_colours.h"
 
@@ -174,7 +175,15 @@ private slots:
 
     // The heading row is drawn by the header: its texts read on the colour the
     // header paints them on.
-    void gridHeadingsRead_data() { menuBarItemsRead_data(); }
+    void gridHeadingsRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        // Windows' style draws the headings in the system's own light theme, and Qt gives a
+        // Windows program no dark palette unless started with -platform windows:darkmode=2.
+        if (!onWindows())
+            QTest::newRow("dark") << true;
+    }
     void gridHeadingsRead()
     {
         QFETCH(bool, dark);

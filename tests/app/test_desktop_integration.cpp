@@ -2,6 +2,7 @@
 // title bar and names the desktop knows it by.
 #include "app/app_identity.h"
 #include "app/translations.h"
+#include "tests/support/platform.h"
 #include "tests/support/window_fixture.h"
 
 #include <memory>
@@ -97,12 +98,21 @@ private slots:
         QCOMPARE(readableText(box.button(button)->text()), text);
     }
 
+    void desktopNames_data()
+    {
+        QTest::addColumn<bool>("iconSet");
+        if (onWindows()) // the window shows the executable's own icon resource
+            QTest::newRow("Windows") << false;
+        else
+            QTest::newRow("X11, Wayland") << true;
+    }
     void desktopNames()
     {
+        QFETCH(bool, iconSet);
         setApplicationIdentity();
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("P_CALENDARIO"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("br.com.quorvan.calendario"));
-        QVERIFY(!QGuiApplication::windowIcon().isNull());
+        QCOMPARE(!QGuiApplication::windowIcon().isNull(), iconSet);
     }
 
     void titleBarShowsTheCaptionAlone()

@@ -1,6 +1,7 @@
 // The two launch lists (sites and exec) and the annotations page, driven through
 // the real window: what the user sees in the grids and the memo, what the shell
 // is asked to open and what the files hold.
+#include "tests/support/platform.h"
 #include "tests/support/user_input.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/page_control.h"
@@ -378,7 +379,8 @@ private slots:
     }
 
     // (entry on the programs list, the desktop's answer) -> what is started, what the
-    // user is told; "<pasta>" is a folder of the test's own
+    // user is told; "<pasta>" is a folder of the test's own, in what is started written
+    // as the platform writes it (on Windows with '\\')
     void anEntryThatCannotOpenIsTold_data()
     {
         QTest::addColumn<QString>("entry");
@@ -387,8 +389,10 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("web address") << "uol.com.br" << 0 << "https://uol.com.br"
                                      << "";
-        QTest::newRow("document") << "<pasta>/notas.txt" << 0 << "<pasta>/notas.txt"
-                                  << "";
+        // The shell is given a path with the platform's separator.
+        const QString startedDocument =
+            onWindows() ? QStringLiteral("<pasta>\\notas.txt") : QStringLiteral("<pasta>/notas.txt");
+        QTest::newRow("document") << "<pasta>/notas.txt" << 0 << startedDocument << "";
         QTest::newRow("missing file")
             << "<pasta>/nada.txt" << 0 << ""
             << "Não foi possível abrir \"<pasta>/nada.txt\": arquivo ou pasta não encontrado.";
@@ -399,7 +403,7 @@ private slots:
                                        << "Não foi possível abrir \"docs/notas.txt\": informe o caminho "
                                           "completo, a partir da unidade ou da raiz.";
         QTest::newRow("the shell refuses")
-            << "<pasta>/notas.txt" << 31 << "<pasta>/notas.txt"
+            << "<pasta>/notas.txt" << 31 << startedDocument
             << "Não foi possível abrir \"<pasta>/notas.txt\": nenhum programa está associado a este tipo de "
                "arquivo.";
     }
@@ -428,7 +432,8 @@ private slots:
         const auto inFolder = [&folder](QString text) {
             return text.replace(QStringLiteral("<pasta>"), folder);
         };
-        QCOMPARE(desktop->started, started.isEmpty() ? QStringList() : QStringList{inFolder(started)});
+        started.replace(QStringLiteral("<pasta>"), QDir::toNativeSeparators(folder));
+        QCOMPARE(desktop->started, started.isEmpty() ? QStringList() : QStringList{started});
         QCOMPARE(f.errors, told.isEmpty() ? QStringList() : QStringList{inFolder(told)});
     }
 

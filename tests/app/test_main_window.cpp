@@ -137,7 +137,7 @@ private slots:
         TF_CALENDARIO &w = f.create();
         QCOMPARE(f.errors,
                  QStringList{QStringLiteral("Erro ao ler \"%1\". '12-3' is not a valid integer value")
-                                 .arg(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")))});
+                                 .arg(f.shownPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")))});
         QVERIFY(w.startsMinimized());
         QCOMPARE(ui<PageControl>(w, "PC_GERAL")->activePage(), nullptr);
         QCOMPARE(ui<LinkListPage>(w, "TS_SITE")->currentRow(), 0);
@@ -163,7 +163,7 @@ private slots:
         TF_CALENDARIO &w = f.start();
         // The message names the file.
         QCOMPARE(f.errors, QStringList{QStringLiteral("Erro ao ler \"%1\". Invalid numeric input")
-                                           .arg(f.dataPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")))});
+                                           .arg(f.shownPath(QStringLiteral("CALENDARIO_SISTEMA.TXT")))});
         QVERIFY(w.startsMinimized());
         // The next save replaces the bad file with the grid as it stands, after keeping it.
         QVERIFY(w.close());

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(f.readData(kSites + QStringLiteral(".bak")), stored);
         QVERIFY(ui<QStatusBar>(w, "StatusBar1")->currentMessage().contains(kSites + QStringLiteral(".bak")));
         // Told in a box as well, with the whole path, which the status bar cuts off.
-        QVERIFY(f.questions.last().endsWith(f.dataPath(kSites + QStringLiteral(".bak"))));
+        QVERIFY(f.questions.last().endsWith(f.shownPath(kSites + QStringLiteral(".bak"))));
         // Saved once, the list is the file's again: no further backup.
         QVERIFY(QFile::remove(f.dataPath(kSites + QStringLiteral(".bak"))));
         press(ui<QToolButton>(w, "BU_SITE_SALVA"));
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(f.readData(kSites), old);
         QVERIFY(!QFile::exists(f.dataPath(copy)));
         QCOMPARE(f.errors.size(), 1);
-        QVERIFY(f.errors[0].contains(f.dataPath(kSites)));
+        QVERIFY(f.errors[0].contains(f.shownPath(kSites)));
         QVERIFY(f.errors[0].contains(QStringLiteral("interrompida")));
     }
 
@@ -156,7 +156,7 @@ private slots:
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("texto"));
         press(ui<QToolButton>(w, "BU_NOTAS_SALVA"));
         QCOMPARE(f.errors.size(), 1);
-        const QString expected = QStringLiteral("Cannot create file \"") + f.dataPath(kNotes) + u'"';
+        const QString expected = QStringLiteral("Cannot create file \"") + f.shownPath(kNotes) + u'"';
         QVERIFY2(f.errors.constFirst().startsWith(expected), qPrintable(f.errors.constFirst()));
     }
 

@@ -2,6 +2,7 @@
 // locale, as on a machine set up in English or not at all. The week still starts
 // on the system locale's first day.
 #include "app/translations.h"
+#include "tests/support/platform.h"
 #include "tests/support/window_fixture.h"
 #include "widgets/month_calendar.h"
 
@@ -17,7 +18,12 @@ private slots:
     // What the program does at start-up, before its window is made.
     void initTestCase()
     {
-        QCOMPARE(QLocale::system().language(), QLocale::C);
+        // Windows takes its locale from the user's settings, not from LC_ALL and LANG (under
+        // Wine, from the locale Wine started in): any but Portuguese shows the point.
+        if (onWindows())
+            QVERIFY(QLocale::system().language() != QLocale::Portuguese);
+        else
+            QCOMPARE(QLocale::system().language(), QLocale::C);
         useBrazilianPortuguese(*QCoreApplication::instance());
     }
 
@@ -38,14 +44,24 @@ private slots:
         QCOMPARE(calendar->locale().standaloneDayName(7, QLocale::ShortFormat), QStringLiteral("dom."));
     }
 
+    void weekStartsOnTheSystemLocalesFirstDay_data()
+    {
+        QTest::addColumn<Qt::DayOfWeek>("firstDay");
+        // Brazilian weeks start on Sunday; the C locale's on Monday. Windows' locale is
+        // the user's (Wine's, from the locale Wine started in), its first day with it.
+        if (onWindows())
+            QTest::newRow("Windows") << QLocale::system().firstDayOfWeek();
+        else
+            QTest::newRow("C locale") << Qt::Monday;
+    }
     void weekStartsOnTheSystemLocalesFirstDay()
     {
+        QFETCH(Qt::DayOfWeek, firstDay);
         WindowFixture f;
         TF_CALENDARIO &w = f.start();
         auto *calendar = ui<MonthCalendar>(w, "CALEND");
-        // Brazilian weeks start on Sunday; the C locale's on Monday.
         QCOMPARE(calendar->firstDayShown(), QLocale::system().firstDayOfWeek());
-        QCOMPARE(calendar->firstDayShown(), Qt::Monday);
+        QCOMPARE(calendar->firstDayShown(), firstDay);
     }
 
     void qtTextsArePortuguese()

@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(f.readData(kNotes), QByteArray("old"));
         QCOMPARE(f.errors.size(), 1);
         const QString expected =
-            QStringLiteral("Cannot create file \"") + f.dataPath(kNotes) + QStringLiteral("\". ");
+            QStringLiteral("Cannot create file \"") + f.shownPath(kNotes) + QStringLiteral("\". ");
         QVERIFY2(f.errors.constFirst().startsWith(expected), qPrintable(f.errors.constFirst()));
         QVERIFY(!f.errors.constFirst().endsWith(QLatin1Char('.')));
         QCOMPARE(ui<QPlainTextEdit>(w, "E_NOTAS")->toPlainText(), QStringLiteral("new"));

@@ -11,6 +11,7 @@
 #include "storage/table_file.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/fake_autostart.h"
+#include "tests/support/platform.h"
 #include "widgets/cp1252.h"
 #include "widgets/string_grid.h"
 
@@ -193,9 +194,12 @@ private slots:
             QFAIL("the save went through");
         } catch (const Error &error) {
             const QString file = QString::fromStdU16String(folder.path(Page::Notes).u16string());
+            // A file in a folder's place: ENOTDIR here; Windows says "path not found", Wine
+            // "invalid name", and the message carries what the system said.
+            const int systemError = onWindows() ? error.systemError() : ENOTDIR;
             QCOMPARE(errorMessage(error),
                      QStringLiteral("Cannot create file \"%1\". %2")
-                         .arg(file, QString::fromLocal8Bit(systemErrorDescription(ENOTDIR))));
+                         .arg(file, QString::fromLocal8Bit(systemErrorDescription(systemError))));
         }
     }
 

@@ -156,6 +156,9 @@ void TestFileStamp::changedSince()
     QTemporaryDir folder;
     const fs::path file = folder.filePath("CALENDARIO_SITES.TXT").toStdString();
     putContents(file, "1\r\n1\r\nsaved\xA6\r\n");
+    // A time in whole seconds, which std::filesystem puts back exactly on every platform
+    // (MinGW's sets seconds alone, and would move a finer time).
+    fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(fs::last_write_time(file)));
     const calend::FileStamp loaded = calend::readStampedFile(file).stamp;
     apply(change, file);
     QCOMPARE(calend::fileChangedSince(file, loaded), changed);

@@ -4,6 +4,7 @@
 #include "storage/errors.h"
 #include "storage/settings_store.h"
 #include "test_strings.h"
+#include "tests/support/platform.h"
 
 #include <filesystem>
 #include <fstream>
@@ -134,7 +135,9 @@ private slots:
             store.read(folder.text(), target, target);
         } catch (const calend::Error &) {
         }
-        const std::string shownFolder = "folder " + folder.text() + "/CALEND/\n";
+        // The folder is shown with the platform's own separator.
+        const std::string separator = onWindows() ? "\\" : "/";
+        const std::string shownFolder = "folder " + folder.text() + separator + "CALEND" + separator + "\n";
         QVERIFY(target.steps.starts_with(shownFolder));
         QCOMPARE(target.steps.substr(shownFolder.size()), steps);
         QVERIFY(std::filesystem::is_directory(folder.settingsFile().parent_path()));
@@ -265,20 +268,33 @@ private slots:
         QVERIFY(!store.write({}).has_value());
     }
 
+    void theFolderKnowsTheFiveFiles_data()
+    {
+        QTest::addColumn<std::string>("executableFolder");
+        QTest::addColumn<std::string>("folder");
+        QTest::addColumn<std::string>("sites");
+        if (onWindows()) {
+            QTest::newRow("Windows") << std::string("C:\\Apps") << std::string("C:\\Apps\\CALEND\\")
+                                     << std::string("C:\\Apps\\CALEND\\CALENDARIO_SITES.TXT");
+        } else {
+            QTest::newRow("POSIX") << std::string("/opt/app") << std::string("/opt/app/CALEND/")
+                                   << std::string("/opt/app/CALEND/CALENDARIO_SITES.TXT");
+        }
+    }
     void theFolderKnowsTheFiveFiles()
     {
-        calend::DataFolder folder;
-        folder.setExecutableFolder("/opt/app");
-        QCOMPARE(folder.text(), std::string("/opt/app/CALEND/"));
-        QCOMPARE(folder.path(calend::Page::Sites).string(),
-                 std::string("/opt/app/CALEND/CALENDARIO_SITES.TXT"));
-        QCOMPARE(folder.path(calend::Page::Notes).filename().string(),
-                 std::string("CALENDARIO_NOTAS.TXT"));
-        QCOMPARE(folder.path(calend::Page::Annotations).filename().string(),
+        QFETCH(std::string, executableFolder);
+        QFETCH(std::string, folder);
+        QFETCH(std::string, sites);
+        calend::DataFolder data;
+        data.setExecutableFolder(executableFolder);
+        QCOMPARE(data.text(), folder);
+        QCOMPARE(data.path(calend::Page::Sites).string(), sites);
+        QCOMPARE(data.path(calend::Page::Notes).filename().string(), std::string("CALENDARIO_NOTAS.TXT"));
+        QCOMPARE(data.path(calend::Page::Annotations).filename().string(),
                  std::string("CALENDARIO_ANOTA.TXT"));
-        QCOMPARE(folder.path(calend::Page::Exec).filename().string(), std::string("CALENDARIO_EXEC.TXT"));
-        QCOMPARE(folder.settingsPath().filename().string(),
-                 std::string("CALENDARIO_SISTEMA.TXT"));
+        QCOMPARE(data.path(calend::Page::Exec).filename().string(), std::string("CALENDARIO_EXEC.TXT"));
+        QCOMPARE(data.settingsPath().filename().string(), std::string("CALENDARIO_SISTEMA.TXT"));
     }
 };
 

@@ -78,6 +78,8 @@ public:
     QString exeFolder() const { return programFolder.isEmpty() ? dir.path() : dir.filePath(programFolder); }
     QString dataFolder() const { return exeFolder() + QStringLiteral("/CALEND/"); }
     QString dataPath(const QString &name) const { return dataFolder() + name; }
+    // A data file's path as the program's messages name it (on Windows with '\\').
+    QString shownPath(const QString &name) const { return QDir::toNativeSeparators(dataPath(name)); }
 
     // Writes a data file from Windows-1252 bytes (given as Latin-1/escaped literals).
     void writeData(const QString &name, const QByteArray &bytes) const

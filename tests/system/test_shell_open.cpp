@@ -1,5 +1,6 @@
 // What a listed text is, and what the shell gets or the user is told for it.
 #include "system/shell_open.h"
+#include "tests/support/platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,10 @@ void TestShellOpen::initTestCase()
     QVERIFY(QDir(dir_.filePath("bin1")).mkdir("pasta"));
     QVERIFY(!makeFile("aqui/local", script, true).isEmpty());
     QVERIFY(!makeFile("aqui/editor", "texto\n").isEmpty());
+    // Programs as Windows finds them: by the extensions of PATHEXT.
+    QVERIFY(!makeFile("bin1/editor.exe", "MZ").isEmpty());
+    QVERIFY(!makeFile("bin2/editor.exe", "MZ").isEmpty());
+    QVERIFY(!makeFile("bin2/planilha.cmd", "@exit 0\r\n").isEmpty());
 }
 
 void TestShellOpen::cleanup()
@@ -103,16 +108,34 @@ void TestShellOpen::classify_data()
     web("10.0.0.1:8080/x", "http://10.0.0.1:8080/x");
     web("192.168.0.1", "http://192.168.0.1");
 
-    QTest::newRow("document") << dir_.filePath("notas.txt") << Kind::Document << dir_.filePath("notas.txt")
-                              << QString();
+    // The shell gets a path written with the platform's separator.
+    const auto shell = [](const QString &path) {
+        return onWindows() ? QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')) : path;
+    };
+    QTest::newRow("document") << dir_.filePath("notas.txt") << Kind::Document
+                              << shell(dir_.filePath("notas.txt")) << QString();
     QTest::newRow("document with spaces")
-        << dir_.filePath("my file.txt") << Kind::Document << dir_.filePath("my file.txt") << QString();
+        << dir_.filePath("my file.txt") << Kind::Document << shell(dir_.filePath("my file.txt")) << QString();
     QTest::newRow("folder") << dir_.filePath("Pasta com espaço") << Kind::Document
-                            << dir_.filePath("Pasta com espaço") << QString();
-    QTest::newRow("program") << dir_.filePath("calend.sh") << Kind::Program << dir_.filePath("calend.sh")
-                             << QString();
-    QTest::newRow("executable data file")
-        << dir_.filePath("clientes.dbf") << Kind::Document << dir_.filePath("clientes.dbf") << QString();
+                            << shell(dir_.filePath("Pasta com espaço")) << QString();
+    QTest::newRow("executable data file") << dir_.filePath("clientes.dbf") << Kind::Document
+                                          << shell(dir_.filePath("clientes.dbf")) << QString();
+    if (onWindows()) {
+        // The Windows shell starts a program and opens a document alike.
+        QTest::newRow("script with execute bits")
+            << dir_.filePath("calend.sh") << Kind::Document << shell(dir_.filePath("calend.sh")) << QString();
+        QTest::newRow("windows path")
+            << "C:\\Dados\\clientes.dbf" << Kind::MissingPath << QString() << missing;
+        QTest::newRow("windows path, slashes")
+            << "C:/Dados/clientes.dbf" << Kind::MissingPath << QString() << missing;
+    } else {
+        QTest::newRow("program") << dir_.filePath("calend.sh") << Kind::Program << dir_.filePath("calend.sh")
+                                 << QString();
+        QTest::newRow("windows path")
+            << "C:\\Dados\\clientes.dbf" << Kind::RelativePath << QString() << relative;
+        QTest::newRow("windows path, slashes")
+            << "C:/Dados/clientes.dbf" << Kind::RelativePath << QString() << relative;
+    }
 
     QTest::newRow("empty") << "" << Kind::Nothing << QString() << QString();
     QTest::newRow("single space") << " " << Kind::Nothing << QString() << QString();
@@ -126,9 +149,6 @@ void TestShellOpen::classify_data()
     QTest::newRow("from the working folder") << "./calend.sh" << Kind::RelativePath << QString() << relative;
     QTest::newRow("up a folder") << "../notas.txt" << Kind::RelativePath << QString() << relative;
     QTest::newRow("home folder") << "~/notas.txt" << Kind::RelativePath << QString() << relative;
-    QTest::newRow("windows path") << "C:\\Dados\\clientes.dbf" << Kind::RelativePath << QString() << relative;
-    QTest::newRow("windows path, slashes")
-        << "C:/Dados/clientes.dbf" << Kind::RelativePath << QString() << relative;
     QTest::newRow("single word") << "agenda-que-nao-existe" << Kind::ProgramNotFound << QString() << notFound;
     QTest::newRow("command with argument") << "ls -l" << Kind::ProgramNotFound << QString() << notFound;
     QTest::newRow("relative words") << "notas da semana" << Kind::ProgramNotFound << QString() << notFound;
@@ -180,32 +200,15 @@ void TestShellOpen::shellErrors()
 void TestShellOpen::bareNameIsLookedUpInPath_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("path"); // folder names of the test folder, ':' between them
+    QTest::addColumn<QString>("path"); // folder names of the test folder, ':' between them here
     QTest::addColumn<QString>("workingFolder");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("program"); // in the test folder
 
-    QTest::newRow("executable file") << "editor"
-                                     << "bin1"
-                                     << "vazia" << Kind::Program << "bin1/editor";
-    QTest::newRow("blanks around the name") << " editor\t"
-                                            << "bin1"
-                                            << "vazia" << Kind::Program << "bin1/editor";
-    QTest::newRow("the first folder wins") << "editor"
-                                           << "bin2:bin1"
-                                           << "vazia" << Kind::Program << "bin2/editor";
+    // Alike on every platform.
     QTest::newRow("not found") << "ausente"
                                << "bin1:bin2"
                                << "vazia" << Kind::ProgramNotFound << "";
-    QTest::newRow("non-executable file") << "semexec"
-                                         << "bin1"
-                                         << "vazia" << Kind::ProgramNotFound << "";
-    QTest::newRow("non-executable file, a later one runs") << "planilha"
-                                                           << "bin1:bin2"
-                                                           << "vazia" << Kind::Program << "bin2/planilha";
-    QTest::newRow("data file with execute bits") << "dados"
-                                                 << "bin1"
-                                                 << "vazia" << Kind::ProgramNotFound << "";
     QTest::newRow("folder") << "pasta"
                             << "bin1"
                             << "vazia" << Kind::ProgramNotFound << "";
@@ -218,9 +221,6 @@ void TestShellOpen::bareNameIsLookedUpInPath_data()
     QTest::newRow("url") << "editor:abrir"
                          << "bin1"
                          << "vazia" << Kind::WebAddress << "";
-    QTest::newRow("empty entries around") << "editor"
-                                          << ":bin1:"
-                                          << "vazia" << Kind::Program << "bin1/editor";
     QTest::newRow("empty entry is not the working folder") << "local"
                                                            << ":"
                                                            << "aqui" << Kind::RelativePath << "";
@@ -233,6 +233,57 @@ void TestShellOpen::bareNameIsLookedUpInPath_data()
     QTest::newRow("no PATH") << "editor"
                              << "<unset>"
                              << "vazia" << Kind::ProgramNotFound << "";
+    if (onWindows()) {
+        // Found with an extension of PATHEXT (in the case PATHEXT writes it: Windows names
+        // files without regard to case); execute bits mean nothing.
+        QTest::newRow("program") << "editor"
+                                 << "bin1"
+                                 << "vazia" << Kind::Program << "bin1/editor.exe";
+        QTest::newRow("blanks around the name") << " editor\t"
+                                                << "bin1"
+                                                << "vazia" << Kind::Program << "bin1/editor.exe";
+        QTest::newRow("the first folder wins") << "editor"
+                                               << "bin2:bin1"
+                                               << "vazia" << Kind::Program << "bin2/editor.exe";
+        QTest::newRow("name with its extension") << "editor.exe"
+                                                 << "bin1"
+                                                 << "vazia" << Kind::Program << "bin1/editor.exe";
+        QTest::newRow("file without a program extension") << "semexec"
+                                                          << "bin1"
+                                                          << "vazia" << Kind::ProgramNotFound << "";
+        QTest::newRow("no program extension, a later one has")
+            << "planilha"
+            << "bin1:bin2"
+            << "vazia" << Kind::Program << "bin2/planilha.cmd";
+        QTest::newRow("name with a backslash") << "bin1\\editor"
+                                               << "bin1"
+                                               << "vazia" << Kind::RelativePath << "";
+        QTest::newRow("empty entries around") << "editor"
+                                              << ":bin1:"
+                                              << "vazia" << Kind::Program << "bin1/editor.exe";
+    } else {
+        QTest::newRow("executable file") << "editor"
+                                         << "bin1"
+                                         << "vazia" << Kind::Program << "bin1/editor";
+        QTest::newRow("blanks around the name") << " editor\t"
+                                                << "bin1"
+                                                << "vazia" << Kind::Program << "bin1/editor";
+        QTest::newRow("the first folder wins") << "editor"
+                                               << "bin2:bin1"
+                                               << "vazia" << Kind::Program << "bin2/editor";
+        QTest::newRow("non-executable file") << "semexec"
+                                             << "bin1"
+                                             << "vazia" << Kind::ProgramNotFound << "";
+        QTest::newRow("non-executable file, a later one runs") << "planilha"
+                                                               << "bin1:bin2"
+                                                               << "vazia" << Kind::Program << "bin2/planilha";
+        QTest::newRow("data file with execute bits") << "dados"
+                                                     << "bin1"
+                                                     << "vazia" << Kind::ProgramNotFound << "";
+        QTest::newRow("empty entries around") << "editor"
+                                              << ":bin1:"
+                                              << "vazia" << Kind::Program << "bin1/editor";
+    }
 }
 
 void TestShellOpen::bareNameIsLookedUpInPath()
@@ -254,12 +305,15 @@ void TestShellOpen::bareNameIsLookedUpInPath()
             if (!folder.isEmpty())
                 folder = dir_.filePath(folder);
         }
-        qputenv("PATH", QFile::encodeName(folders.join(QLatin1Char(':'))));
+        qputenv("PATH", QFile::encodeName(folders.join(QDir::listSeparator())));
     }
 
     const OpenRequest request = classifyOpenTarget(target);
     QCOMPARE(request.kind, kind);
-    QCOMPARE(request.program, program.isEmpty() ? QString() : dir_.filePath(program));
+    const QString expected = program.isEmpty() ? QString() : dir_.filePath(program);
+    const Qt::CaseSensitivity names = onWindows() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QVERIFY2(request.program.compare(expected, names) == 0,
+             qPrintable(request.program + QStringLiteral(" instead of ") + expected));
 }
 
 QTEST_GUILESS_MAIN(TestShellOpen)

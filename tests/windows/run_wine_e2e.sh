@@ -32,8 +32,8 @@
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+# shellcheck source=wine_prefix.sh
+source "$here/wine_prefix.sh"
 
 # ---------------------------------------------------------------------------
 # Outside the display: a working folder of our own, then the rest under xvfb-run.
@@ -64,17 +64,15 @@ fi
 zip=$2
 linux=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/calend-wine.XXXXXX")
-# No Mono or Gecko installers, no menu entries written into $HOME, and Wine's own noise
-# off but for what a scenario asks for.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine's own noise off but for what a scenario asks for.
+wine_use_prefix "$work/prefix"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 prog_pid=""
 cleanup() {
-    "$wineserver" -k 2>/dev/null
-    "$wineserver" -w 2>/dev/null
+    wine_stop
     [ -n "$prog_pid" ] && wait "$prog_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -90,9 +88,8 @@ x86_64-w64-mingw32-g++-posix -O1 -static -o "$work/taskbar.exe" "$here/taskbar.c
     exit 1
 }
 
-# The prefix is made once (about 20 s); `wineserver -w` waits until it is written.
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -w
+# The prefix is made once.
+wine_boot
 
 # ---------------------------------------------------------------------------
 # The program.
