@@ -30,4 +30,9 @@ std::string withoutTrailingStops(std::string text);
 // This process's id, as the names of its temporary files carry it.
 long currentProcessId();
 
+// The calling thread runs only when the program's other threads leave the processor
+// free: background work (the recovery copies of a million-row list) never takes it
+// from the window's thread while a key is handled. Best effort.
+void runThisThreadInBackground();
+
 } // namespace calend::platform

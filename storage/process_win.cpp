@@ -1,4 +1,4 @@
-// Processes on Windows: the ids temporary files are named by.
+// Processes on Windows: the ids temporary files are named by, and background threads.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -13,6 +13,11 @@ namespace calend {
 long platform::currentProcessId()
 {
     return static_cast<long>(GetCurrentProcessId());
+}
+
+void platform::runThisThreadInBackground()
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
 }
 
 bool processIsRunning(long pid)

@@ -1,5 +1,7 @@
 #include "recovery_writer.h"
 
+#include "platform.h"
+
 #include <utility>
 
 namespace calend {
@@ -49,6 +51,7 @@ void RecoveryWriter::finish()
 
 void RecoveryWriter::run()
 {
+    platform::runThisThreadInBackground();
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
