@@ -55,22 +55,12 @@ FindPage findPage(const QString &kind)
         true};
 }
 
-TF_CALENDARIO &startActive(WindowFixture &f)
-{
-    TF_CALENDARIO &w = f.start();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
-        qFatal("the window did not become active");
-    QCoreApplication::processEvents();
-    return w;
-}
-
 // The page shown with kEntries, its grid with the keyboard.
 StringGrid *showEntries(WindowFixture &f, const FindPage &page)
 {
     const Rows heading{{QStringLiteral("Título"), QStringLiteral("Sites")}};
     f.writeData(page.file, tableFile(2, (page.headingRow ? heading : Rows{}) + kEntries));
-    TF_CALENDARIO &w = f.window ? *f.window : startActive(f);
+    TF_CALENDARIO &w = f.window ? *f.window : f.startActive();
     press(ui<QToolButton>(w, page.show));
     auto *grid = ui<StringGrid>(w, page.grid);
     grid->setFocus();
@@ -307,7 +297,7 @@ private slots:
         WindowFixture f;
         f.writeData(QStringLiteral("CALENDARIO_NOTAS.TXT"),
                     toCp1252(QStringLiteral("Ação um\r\nnada\r\nacao dois\r\nACÃO três")).c_str());
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(ui<QToolButton>(w, "BU_NOTAS"));
         auto *notes = ui<QPlainTextEdit>(w, "E_NOTAS");
         notes->setFocus();

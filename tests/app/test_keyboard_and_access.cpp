@@ -22,20 +22,6 @@ namespace {
 
 const QString kSettings = QStringLiteral("CALENDARIO_SISTEMA.TXT");
 
-// Shows the window and makes it the active one, so focus and shortcuts behave as
-// on a desktop.
-TF_CALENDARIO &startActive(WindowFixture &f)
-{
-    TF_CALENDARIO &w = f.start();
-    if (w.isMinimized())
-        w.showNormal();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
-        qFatal("the window did not become active");
-    QCoreApplication::processEvents();
-    return w;
-}
-
 // A tool button is clicked with the mouse, a menu item triggered.
 void press(TF_CALENDARIO &w, const QString &trigger)
 {
@@ -103,7 +89,7 @@ StringGrid *focusedSites(WindowFixture &f, int row)
                               {QStringLiteral("a"), QStringLiteral("www.a.example")},
                               {QStringLiteral("b"), QStringLiteral("www.b.example")},
                               {QStringLiteral("c"), QStringLiteral("www.c.example")}}));
-    TF_CALENDARIO &w = startActive(f);
+    TF_CALENDARIO &w = f.startActive();
     press(w, QStringLiteral("BU_SITE"));
     auto *grid = ui<StringGrid>(w, "GRID_SITES");
     grid->setFocus();
@@ -130,7 +116,7 @@ private slots:
     void startFocusesTheVisiblePage()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         QVERIFY2(holdsFocus(ui<QWidget>(w, "CALEND")), qPrintable(focusedName()));
     }
 
@@ -159,7 +145,7 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, control);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         // From another page, so the page really changes (the calendar is shown first).
         press(w,
               trigger == QStringLiteral("BU_NOTAS") ? QStringLiteral("BU_SITE") : QStringLiteral("BU_NOTAS"));
@@ -174,7 +160,7 @@ private slots:
     void typingAfterNotesGoesIntoTheNotes()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         const QSize before = w.frameGeometry().size();
         press(w, QStringLiteral("BU_NOTAS"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok "));
@@ -185,7 +171,7 @@ private slots:
     void toolbarButtonsTakeNoFocusOnClick()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         for (QToolButton *button : ui<QWidget>(w, "Panel5")->findChildren<QToolButton *>()) {
             QCOMPARE(button->focusPolicy(), Qt::TabFocus);
             QVERIFY(!holdsFocus(button));
@@ -195,7 +181,7 @@ private slots:
     void menusHaveDistinctLetters()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         auto *bar = ui<QMenuBar>(w, "MainMenu1");
         const QList<QList<QAction *>> levels = {bar->actions(), ui<QMenu>(w, "Arquivo1")->actions()};
         for (const QList<QAction *> &level : levels) {
@@ -213,7 +199,7 @@ private slots:
     void altAOpensTheFileMenu()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         auto *menu = ui<QMenu>(w, "Arquivo1");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(menu->isVisible());
@@ -227,7 +213,7 @@ private slots:
     void quitKeyCloses()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         QCOMPARE(ui<QAction>(w, "Sair1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!w.isVisible());
@@ -268,7 +254,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, pageAfter);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, QStringLiteral("BU_NOTAS"));
         press(w, trigger);
         QFile::remove(f.dataPath(file));
@@ -363,7 +349,7 @@ private slots:
     void calendarNamesTodayAndThePickedDay()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         QWidget *calendar = ui<QWidget>(w, "CALEND");
         calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         QCOMPARE(accessibleName(calendar), QStringLiteral("Hoje: 16/12/2026"));
@@ -389,7 +375,7 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, grid);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, trigger);
         QAccessibleInterface *iface =
             QAccessible::queryAccessibleInterface(ui<QWidget>(w, grid.toLatin1().constData()));
@@ -426,7 +412,7 @@ private slots:
         f.writeData(QStringLiteral("CALENDARIO_SITES.TXT"),
                     tableFile(2, {{QStringLiteral("Título"), QStringLiteral("Sites")},
                                   {QStringLiteral("a"), QStringLiteral("www.a.example")}}));
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, QStringLiteral("BU_SITE"));
         auto *grid = ui<StringGrid>(w, "GRID_SITES");
         const QRect cell = grid->visualRect(grid->model()->index(1, 0));
@@ -468,7 +454,7 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QStringList, chain);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, trigger);
         ui<QWidget>(w, chain.first().toLatin1().constData())->setFocus();
         QCOMPARE(tabThrough(static_cast<int>(chain.size()) - 1), chain.mid(1));
@@ -577,7 +563,7 @@ private slots:
     void tabFromAnAnnotationTitleGoesToItsText()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, QStringLiteral("BU_ANOTA"));
         auto *grid = ui<StringGrid>(w, "GRID_ANOTA");
         auto *memo = ui<QPlainTextEdit>(w, "M_ANOTA");
@@ -624,7 +610,7 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, grid);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, trigger);
         auto *view = ui<StringGrid>(w, grid.toLatin1().constData());
         CellTable &table = view->table();
@@ -679,7 +665,7 @@ private slots:
         QFETCH(QString, hint);
         QFETCH(QString, key);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         press(w, trigger);
         auto *control = ui<QToolButton>(w, button.toLatin1().constData());
         QCOMPARE(control->toolTip(), hint);

@@ -33,17 +33,6 @@ void summon(WindowFixture &f, Summon how)
     QCoreApplication::processEvents();
 }
 
-TF_CALENDARIO &startActive(WindowFixture &f)
-{
-    TF_CALENDARIO &w = f.start();
-    if (w.isMinimized())
-        w.showNormal();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
-        qFatal("the window did not become active");
-    return w;
-}
-
 QString visiblePage(TF_CALENDARIO &w)
 {
     return ui<PageControl>(w, "PC_GERAL")->activePage()->objectName();
@@ -109,7 +98,7 @@ private slots:
     {
         QFETCH(Summon, how);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_NOTAS")->click();
         const QRect before = outer(w);
         w.showMinimized();
@@ -127,7 +116,7 @@ private slots:
     {
         QFETCH(Summon, how);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         QWidget other;
         other.show();
         other.activateWindow();
@@ -143,7 +132,7 @@ private slots:
     {
         QFETCH(Summon, how);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_MENOS")->click();
         QCOMPARE(outer(w).size(), QSize(250, 93));
         const QRect strip = outer(w);
@@ -160,7 +149,7 @@ private slots:
     {
         QFETCH(Summon, how);
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_NOTAS")->click();
         summon(f, how);
         QVERIFY(w.isMinimized());
@@ -198,7 +187,7 @@ private slots:
         QFETCH(QString, shown);
         WindowFixture f;
         f.answers.insert(QuestionId::SaveChanges, answer);
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_NOTAS")->click();
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         w.showMinimized();
@@ -214,7 +203,7 @@ private slots:
     void trayPageLeavesTheStripAsItsButton()
     {
         WindowFixture f;
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_MENOS")->click();
         ui<QAction>(w, "trayPage3")->trigger();
         QCOMPARE(outer(w).size(), QSize(650, 574));
@@ -226,7 +215,7 @@ private slots:
     {
         WindowFixture f;
         f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Salvar"));
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_NOTAS")->click();
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         QFile::remove(f.dataPath(QString::fromLatin1(kSettingsFileName)));
@@ -243,7 +232,7 @@ private slots:
     {
         WindowFixture f;
         f.answers.insert(QuestionId::SaveChanges, QStringLiteral("Cancelar"));
-        TF_CALENDARIO &w = startActive(f);
+        TF_CALENDARIO &w = f.startActive();
         ui<QToolButton>(w, "BU_NOTAS")->click();
         ui<QPlainTextEdit>(w, "E_NOTAS")->setPlainText(QStringLiteral("typed"));
         ui<QAction>(w, "traySair")->trigger();

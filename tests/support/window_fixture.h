@@ -3,13 +3,13 @@
 #pragma once
 
 #include "app/U_CALENDARIO.h"
-#include "tests/support/fake_autostart.h"
-#include "tests/support/fake_global_shortcut.h"
-#include "tests/support/scripted_questions.h"
 #include "pages/annotations_page.h"
 #include "pages/calendar_page.h"
 #include "pages/link_list_page.h"
 #include "system/shell_open.h"
+#include "tests/support/fake_autostart.h"
+#include "tests/support/fake_global_shortcut.h"
+#include "tests/support/scripted_questions.h"
 #include "widgets/cp1252.h"
 #include "widgets/file_open_dialog.h"
 
@@ -138,6 +138,19 @@ public:
             window->show();
         QCoreApplication::processEvents();
         return *window;
+    }
+
+    // Shown and made the active window, so focus and shortcuts behave as on a desktop.
+    calend::TF_CALENDARIO &startActive()
+    {
+        calend::TF_CALENDARIO &w = start();
+        if (w.isMinimized())
+            w.showNormal();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            qFatal("the window did not become active");
+        QCoreApplication::processEvents();
+        return w;
     }
 
     QTemporaryDir dir;

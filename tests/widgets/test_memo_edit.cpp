@@ -1,5 +1,6 @@
 // A memo's very long lines: shown in pieces so a keystroke lays out little, while the
 // text read back, typed into, pasted and copied stays the stored line.
+#include "tests/support/long_line.h"
 #include "widgets/memo_edit.h"
 #include "widgets/memo_text.h"
 
@@ -11,15 +12,6 @@
 using namespace calend;
 
 namespace {
-
-// A line with no room to break, then a short one.
-QString longLine(int length)
-{
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
-}
 
 int longestBlock(const QPlainTextEdit &memo)
 {

@@ -1,6 +1,7 @@
 // The memo's mirror reads as the memo does after any edit: typing, deleting across
 // pieces, pastes of long lines (soft breaks), line breaks at a soft break, undo and
 // redo, and whole replaces.
+#include "tests/support/long_line.h"
 #include "widgets/memo_edit.h"
 #include "widgets/memo_mirror.h"
 #include "widgets/memo_text.h"
@@ -14,14 +15,6 @@
 using namespace calend;
 
 namespace {
-
-QString longLine(int length)
-{
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
-}
 
 void placeCursor(MemoEdit &memo, int position, int anchor)
 {
