@@ -881,10 +881,10 @@ diminuir_from_maximized() {
     poll 10 is_maximized || fail "the window manager did not maximize the window"
     click_toolbar Diminuir
     expect_outer_size 250 93 "Diminuir from maximized"
-    local now
-    now=$(outer_geometry "$WIN")
-    [ "$(cut -d' ' -f1,2 <<<"$now")" = "$left $top" ] ||
-        fail "the strip is at $(cut -d' ' -f1,2 <<<"$now"), the window was at $left $top (left top)"
+    # The window manager gives the restored window its frame back a moment later.
+    strip_in_place() { [ "$(outer_geometry "$WIN" | cut -d' ' -f1,2)" = "$left $top" ]; }
+    poll 5 strip_in_place ||
+        fail "the strip is at $(outer_geometry "$WIN" | cut -d' ' -f1,2), the window was at $left $top (left top)"
     close_program || return
     [ "$(settings_cell 0 0) $(settings_cell 1 0)" = "$top $left" ] ||
         fail "closed compact: stored '$(settings_cell 0 0) $(settings_cell 1 0)', expected '$top $left' (top left)"
@@ -992,8 +992,8 @@ files_dropped_on_the_exec_list() {
     xdotool mouseup 1
     dropped() { grep -q copied "$scen_dir/drag.log"; }
     poll 10 dropped || fail "the grid did not take the drop: $(cat "$scen_dir/drag.log")"
-    kill "$source_pid" 2>/dev/null
-    wait "$source_pid" 2>/dev/null
+    # The source stays until the end, as a file manager would: the program reads the
+    # dropped data from it after the source's drag has already returned.
     activate "$WIN"
     sleep 0.3
     xdotool key ctrl+s
@@ -1003,6 +1003,8 @@ files_dropped_on_the_exec_list() {
     fi
     expect_file "$data/CALENDARIO_EXEC.TXT" "$want" "$report" "$sheet"
     close_program
+    kill "$source_pid" 2>/dev/null
+    wait "$source_pid" 2>/dev/null
 }
 
 # 23. Find as you type on the sites list: Ctrl+F, "not" typed, Return opens the first

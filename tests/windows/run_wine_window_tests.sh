@@ -4,8 +4,9 @@
 # one folder that holds them and the DLLs of the package, JOBS at a time (default 2).
 #   run_wine_window_tests.sh PACKAGE_FOLDER QT_FOR_WINDOWS TEST.exe...
 # Prints each test's totals and failures, then "N passed, M failed" (test functions).
-# Each of the JOBS runs has a virtual display of its own: on a shared one, a window the
-# other program shows takes the activation, and shortcuts of the window under test miss.
+# Each of the JOBS runs has a virtual display and a Wine prefix of its own: a window the
+# other program shows would otherwise take the activation (the prefix's server keeps
+# one active window for all its displays), and the window under test's keys miss.
 set -u
 package=$1 qt=$2
 shift 2
@@ -14,10 +15,12 @@ jobs=${JOBS:-2}
 # shellcheck source=wine_prefix.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/calend-wine-tests.XXXXXX")
-wine_use_prefix "$work/prefix"
 displays=()
 cleanup() {
-    wine_stop
+    for ((slot = 0; slot < jobs; slot++)); do
+        wine_use_prefix "$work/prefix$slot"
+        wine_stop
+    done
     [ ${#displays[@]} -gt 0 ] && kill "${displays[@]}" 2>/dev/null
     rm -rf "$work"
 }
@@ -40,12 +43,19 @@ cp -r "$package" "$folder"
 cp "$qt/bin/Qt6Test.dll" "$folder/"
 cp "$@" "$folder/"
 mkdir -p "$work/results"
-wine_boot
+# No window manager runs on these displays: waiting for one cost 4 s on every window a
+# test made and closed.
+boots=()
+for ((slot = 0; slot < jobs; slot++)); do
+    (wine_use_prefix "$work/prefix$slot" && wine_boot && wine_unmanaged_windows) &
+    boots+=($!)
+done
+wait "${boots[@]}"
 
 # One test program: its report in results/NAME.summary, its "passed failed" counts in
 # results/NAME.counts. Each program has its own temporary folders, and the window's
 # state folder and start-with-the-session entry are the tests' own, so programs may run
-# side by side in the one prefix.
+# side by side from the one folder.
 run_one() {
     local name=$1 status result totals p f slot=0 lock
     # A display no other run holds: at most JOBS run at once, so one is free.
@@ -57,6 +67,7 @@ run_one() {
     done
     DISPLAY=:$(tr -d '\n' <"$work/display$slot")
     export DISPLAY
+    wine_use_prefix "$work/prefix$slot"
     # Qt Test's own console output does not reach a Unix pipe from Wine: it writes a file.
     for attempt in 1 2; do
         rm -f "$folder/$name.txt"
@@ -86,7 +97,7 @@ run_one() {
     [ "$status" -ne 0 ] && [ "$f" -eq 0 ] && f=1
     echo "$p $f" >"$work/results/$name.counts"
 }
-export -f run_one
+export -f run_one wine_use_prefix
 export folder work wine jobs
 
 for exe in "$@"; do

@@ -5,6 +5,8 @@
 #                            $HOME and Wine's own noise off (WINEDEBUG=-all)
 #   wine_boot                makes the prefix (about 20 s) and waits until it is written
 #   wine_stop                ends the prefix's wineserver and what runs in it, and waits
+#   wine_unmanaged_windows   Wine places, shows and hides every window itself, not
+#                            waiting for a window manager (for displays that have none)
 # $wine and $wineserver are Debian's wine64 (package wine64) and its server.
 # shellcheck shell=bash
 
@@ -22,5 +24,12 @@ wine_boot() {
 
 wine_stop() {
     "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+}
+
+# Wine treats top-level windows as managed, and with no window manager on the display
+# waits up to 2 s for one on every window hidden or closed.
+wine_unmanaged_windows() {
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     "$wineserver" -w 2>/dev/null || true
 }
