@@ -4,12 +4,12 @@
 // icons: showing, scrolling and painting the sites list and the exec list (half of whose
 // paths are missing) with them, against the same list without them in the same run
 // ("ratio": the median of pairs run back to back, in turn one side first).
+#include "paired_ratio.h"
 #include "sites_fixture.h"
 #include "storage/table_file.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <QApplication>
@@ -114,45 +114,16 @@ void sitesPageDeleteRowAndUndo(benchmark::State &state)
     }
 }
 
-double secondsOf(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// One iteration runs `work` without the icons and with them, back to back (in turn one
-// side first); the iteration time is the time with them.
+// The work with the icons against the work without them, in turns.
 void iconsRatio(benchmark::State &state, const std::function<void()> &work)
 {
-    std::vector<double> without;
-    std::vector<double> with;
-    std::vector<double> ratios;
-    const auto side = [&](bool icons) {
-        window->setEntryIcons(icons);
-        return secondsOf(work);
+    const auto side = [&work](bool icons) {
+        return [&work, icons] {
+            window->setEntryIcons(icons);
+            work();
+        };
     };
-    for ([[maybe_unused]] auto _ : state) {
-        const bool withoutFirst = with.size() % 2 == 0;
-        const double first = side(!withoutFirst);
-        const double second = side(withoutFirst);
-        const double withTime = withoutFirst ? second : first;
-        const double withoutTime = withoutFirst ? first : second;
-        state.SetIterationTime(withTime);
-        with.push_back(withTime);
-        without.push_back(withoutTime);
-        ratios.push_back(withTime / withoutTime);
-    }
-    state.counters["without_ms"] = median(without) * 1e3;
-    state.counters["with_ms"] = median(with) * 1e3;
-    state.counters["ratio"] = median(ratios);
+    bench::pairedRatio(state, side(false), side(true));
 }
 
 LinkListPage::Kind listOf(const benchmark::State &state)

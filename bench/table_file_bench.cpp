@@ -11,6 +11,7 @@
 //   - with the widgets: a single 100 MB cell's memory and first paint, and showing the
 //     sites page with a million rows against a bare LER_TABELA of the same file.
 // POSIX only.
+#include "paired_ratio.h"
 #include "storage/cell_table.h"
 #include "storage/safe_file.h"
 #include "storage/table_file.h"
@@ -42,7 +43,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 100'000;
 
@@ -144,52 +144,14 @@ void durableWrite(const fs::path &file, std::string_view bytes)
     ::close(folder);
 }
 
-double secondsOf(const std::function<void()> &work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using calend::bench::secondsOf;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// One iteration runs the floor and the measured work back to back; the iteration time
-// is the measured work's. `prepare` runs untimed before each pair.
+// The floor and the measured work in turns, with the goal the ratio is held to.
 void pairedRatio(benchmark::State &state, const std::function<void()> &floor,
                  const std::function<void()> &measured, double goal,
                  const std::function<void()> &prepare = {})
 {
-    std::vector<double> floors;
-    std::vector<double> measures;
-    std::vector<double> ratios;
-    for ([[maybe_unused]] auto _ : state) {
-        double floorTime = 0;
-        double measuredTime = 0;
-        const bool floorFirst = floors.size() % 2 == 0;
-        // Before either side, so both meet the heap in the same state.
-        if (prepare)
-            prepare();
-        if (floorFirst)
-            floorTime = secondsOf(floor);
-        measuredTime = secondsOf(measured);
-        if (!floorFirst)
-            floorTime = secondsOf(floor);
-        state.SetIterationTime(measuredTime);
-        floors.push_back(floorTime);
-        measures.push_back(measuredTime);
-        ratios.push_back(measuredTime / floorTime);
-    }
-    state.counters["floor_ms"] = median(floors) * 1e3;
-    state.counters["measured_ms"] = median(measures) * 1e3;
-    state.counters["ratio"] = median(ratios);
-    // The best of each side: what the work costs when nothing else gets in its way.
-    state.counters["best_ratio"] =
-        *std::min_element(measures.begin(), measures.end()) / *std::min_element(floors.begin(), floors.end());
+    calend::bench::pairedRatio(state, floor, measured, prepare);
     state.counters["goal"] = goal;
 }
 
