@@ -100,6 +100,7 @@ void TF_CALENDARIO::summonFromAnywhere()
     actions.tell = [this](const QString &message) {
         tell(message, nullptr);
     };
+    actions.taskbarHasTheFocus = env_.taskbarHasTheFocus;
     new WindowSummons(*this, env_.globalShortcut, std::move(actions));
 }
 

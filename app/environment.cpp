@@ -7,6 +7,7 @@
 #include "system/autostart_entry.h"
 #include "system/global_shortcut.h"
 #include "system/shell_open.h"
+#include "system/taskbar_focus.h"
 #include "widgets/file_open_dialog.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ Environment Environment::desktop()
     };
     env.autostart = sessionAutostart(kAutorunEntryName, QFileInfo(env.executablePath).filesystemFilePath());
     env.globalShortcut = desktopGlobalShortcut();
+    env.taskbarHasTheFocus = calend::taskbarHasTheFocus;
     return env;
 }
 

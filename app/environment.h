@@ -39,6 +39,9 @@ struct Environment
     std::shared_ptr<AutostartEntry> autostart;
     // The key that brings the window from anywhere (none: no such key).
     std::shared_ptr<GlobalShortcut> globalShortcut;
+    // Whether the desktop's taskbar holds the focus now (system/taskbar_focus.h);
+    // none: it never does.
+    std::function<bool()> taskbarHasTheFocus;
     // Where the program keeps what belongs to no data file (recovery copies, copies
     // of saves in place); empty: the user's state folder (storage/user_state.h).
     QString stateFolder;

@@ -16,6 +16,7 @@ WindowSummons::WindowSummons(QWidget &window, std::shared_ptr<GlobalShortcut> sh
 {
     setObjectName(QStringLiteral("windowSummons"));
     makeTrayIcon();
+    window_.installEventFilter(this);
     if (!shortcut_)
         return;
     connect(shortcut_.get(), &GlobalShortcut::activated, this,
@@ -64,7 +65,7 @@ void WindowSummons::makeTrayIcon()
     tray_->setContextMenu(trayMenu_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            toggle();
+            toggleFromTray();
     });
     // Also where no tray is there yet: Qt shows the icon once a tray comes (a panel
     // started after the program at the session's start).
@@ -79,6 +80,26 @@ void WindowSummons::toggle(const QByteArray &activationToken)
         return;
     }
     bringForward(window_, activationToken);
+}
+
+void WindowSummons::toggleFromTray()
+{
+    // On Windows the click has given the taskbar the keyboard: the window counts as in
+    // front when it held the keyboard until then.
+    if (lostToTaskbar_ && window_.isVisible() && !window_.isMinimized()) {
+        lostToTaskbar_ = false;
+        window_.showMinimized();
+        return;
+    }
+    toggle();
+}
+
+bool WindowSummons::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &window_ && event->type() == QEvent::ActivationChange)
+        lostToTaskbar_ =
+            !window_.isActiveWindow() && actions_.taskbarHasTheFocus && actions_.taskbarHasTheFocus();
+    return QObject::eventFilter(watched, event);
 }
 
 void bringForward(QWidget &window, const QByteArray &activationToken)

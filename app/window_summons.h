@@ -32,6 +32,8 @@ public:
         std::function<void()> quit;
         // A note in the status line.
         std::function<void(const QString &)> tell;
+        // Whether the desktop's taskbar holds the focus now; none: it never does.
+        std::function<bool()> taskbarHasTheFocus;
     };
 
     // `shortcut`: none, no key (the window is summoned by the tray alone).
@@ -41,14 +43,22 @@ public:
     // otherwise brings it forward as it was, on its page, at its size and place.
     void toggle(const QByteArray &activationToken = QByteArray());
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void makeTrayIcon();
+    // As toggle(), for a click on the tray icon, which may have taken the keyboard from
+    // the window in front.
+    void toggleFromTray();
 
     QWidget &window_;
     std::shared_ptr<GlobalShortcut> shortcut_;
     Actions actions_;
     QSystemTrayIcon *tray_ = nullptr;
     QMenu *trayMenu_ = nullptr;
+    // The window lost the keyboard to the taskbar, and nothing had it since.
+    bool lostToTaskbar_ = false;
 };
 
 // Restores the window from minimized (keeping maximized or its size step), raises it

@@ -159,6 +159,34 @@ private slots:
         QCOMPARE(visiblePage(w), QStringLiteral("TS_NOTA"));
     }
 
+    // On Windows a click on the tray icon first gives the taskbar the focus: the window
+    // that had it until then still counts as in front. Another window taking the focus
+    // first puts it behind, and the click brings it forward.
+    void trayClickAfterTheTaskbarTookTheFocus_data()
+    {
+        QTest::addColumn<bool>("taskbar");
+        QTest::newRow("taken by the taskbar") << true;
+        QTest::newRow("taken by another window") << false;
+    }
+    void trayClickAfterTheTaskbarTookTheFocus()
+    {
+        QFETCH(bool, taskbar);
+        WindowFixture f;
+        TF_CALENDARIO &w = f.startActive();
+        f.taskbarHasTheFocus = taskbar;
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        summon(f, Summon::TrayClick);
+        QCOMPARE(w.isMinimized(), taskbar);
+        // Sent back, the next click brings it forward, though the taskbar has the focus.
+        if (taskbar)
+            summon(f, Summon::TrayClick);
+        QVERIFY(!w.isMinimized());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
     void trayMenuListsThePagesAndSair()
     {
         WindowFixture f;

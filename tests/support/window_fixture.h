@@ -114,6 +114,9 @@ public:
         env.unsavedCopyAfter = unsavedCopyAfter;
         env.autostart = autostart;
         env.globalShortcut = globalShortcut;
+        env.taskbarHasTheFocus = [this] {
+            return taskbarHasTheFocus;
+        };
         // Recovery copies and copies of saves in place go to a state folder of the test's own.
         env.stateFolder = stateFolder();
         return env;
@@ -165,6 +168,8 @@ public:
     std::shared_ptr<ScriptedDialog> dialog;
     std::shared_ptr<FakeAutostart> autostart = std::make_shared<FakeAutostart>();
     std::shared_ptr<FakeGlobalShortcut> globalShortcut = std::make_shared<FakeGlobalShortcut>();
+    // What the window is told of the desktop's taskbar holding the focus.
+    bool taskbarHasTheFocus = false;
     std::unique_ptr<calend::TF_CALENDARIO> window;
 };
 

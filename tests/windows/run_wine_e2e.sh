@@ -20,8 +20,9 @@
 #    same moment leave one copy and one window;
 #  - started minimized (the option, or an error reading the settings) and restored from
 #    the taskbar, the window comes back at its stored (or designed) place and size;
-#  - a second start restores the running copy's minimized window and makes it active
-#    (under openbox, for that scenario alone);
+#  - a second start restores the running copy's minimized window and makes it active,
+#    and a click on the tray icon sends the window in front back to the taskbar and the
+#    next brings it forward (under openbox, for those scenarios alone);
 #  - the executable carries its icon, version information and manifest, and the package
 #    stripped DLLs and the licence texts;
 #  - an open request from the sites list ("example.org/a?b=1") reaches the shell (Wine's
@@ -446,15 +447,24 @@ minimized_start_restores_in_place() {
     done
 }
 
-second_start_brings_the_window_forward() {
+# openbox for one scenario ($wm its process), as the desktop Windows gives a window.
+start_window_manager() {
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     openbox --sm-disable --config-file "$here/../e2e/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
-    local wm=$!
+    wm=$!
     if ! poll 10 wm_ready; then
         fail "openbox did not start"
-        kill "$wm" 2>/dev/null
-        return
+        stop_window_manager
+        return 1
     fi
+}
+stop_window_manager() {
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+}
+
+second_start_brings_the_window_forward() {
+    start_window_manager || return
     start_program
     local first=$prog_pid
     if wait_started; then
@@ -476,11 +486,44 @@ second_start_brings_the_window_forward() {
         fi
         close_program
     fi
-    kill "$wm" 2>/dev/null
-    wait "$wm" 2>/dev/null
+    stop_window_manager
 }
 
-# 6. The executable as Windows shows it: the program's icon, its version information and
+# 6. A click on the program's tray icon (in Wine's own tray window, where the display
+# has no tray) sends the window in front back to the taskbar; the next brings it forward.
+tray_click_sends_back_and_forward() {
+    start_window_manager || return
+    start_program
+    if wait_started; then
+        hidden() { xprop -id "$WIN" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+        active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$WIN" ]; }
+        local tray=""
+        tray_shown() { tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1); [ -n "$tray" ]; }
+        if ! poll 20 tray_shown; then
+            fail "no tray window showed the program's icon"
+        elif ! { xdotool windowmove --sync "$tray" 600 700 && xdotool windowactivate --sync "$WIN"; } >/dev/null 2>&1 ||
+            ! poll 10 active; then
+            fail "the window did not come in front"
+        else
+            # The program's icon is the tray's only one, the first from its left. Clicked,
+            # the tray window takes the focus, as the taskbar does on Windows.
+            local height
+            height=$(xwininfo -id "$tray" | awk '/Height:/ {print $2}')
+            click_tray() { xdotool mousemove --window "$tray" $((height / 2)) $((height / 2)) click 1; }
+            click_tray
+            poll 10 hidden || fail "a click on the tray icon left the window in front: $(xprop -id "$WIN" _NET_WM_STATE 2>/dev/null)"
+            sleep 1 # past the double-click time: two clicks, not a double click
+            click_tray
+            restored() { ! hidden && active; }
+            poll 10 restored ||
+                fail "a second click did not bring the window forward: $(xprop -id "$WIN" _NET_WM_STATE 2>/dev/null), active window $(xdotool getactivewindow 2>/dev/null)"
+        fi
+        close_program
+    fi
+    stop_window_manager
+}
+
+# 7. The executable as Windows shows it: the program's icon, its version information and
 # its manifest; beside it, DLLs without debug information and the licence texts.
 the_executable_is_a_windows_program() {
     local exe=$folder/P_CALENDARIO.exe
@@ -541,6 +584,7 @@ run_scenario huge_stored_sizes_are_fitted "stored sizes far beyond the screen st
 run_scenario minimized_start_restores_in_place "a minimized start restored from the taskbar comes back at its place and size"
 run_scenario simultaneous_starts_leave_one "two starts at the same moment leave one copy and one window"
 run_scenario second_start_brings_the_window_forward "a second start restores the minimized window and makes it active"
+run_scenario tray_click_sends_back_and_forward "a click on the tray icon sends the window in front back, the next brings it forward"
 run_scenario the_executable_is_a_windows_program "the executable's icon, version and manifest; stripped DLLs and licence texts"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
