@@ -86,12 +86,10 @@ void WindowSummons::toggleFromTray()
 {
     // On Windows the click has given the taskbar the keyboard: the window counts as in
     // front when it held the keyboard until then.
-    if (lostToTaskbar_ && window_.isVisible() && !window_.isMinimized()) {
-        lostToTaskbar_ = false;
+    if (lostToTaskbar_ && window_.isVisible() && !window_.isMinimized())
         window_.showMinimized();
-        return;
-    }
-    toggle();
+    else
+        toggle();
 }
 
 bool WindowSummons::eventFilter(QObject *watched, QEvent *event)

@@ -57,7 +57,7 @@ private:
     Actions actions_;
     QSystemTrayIcon *tray_ = nullptr;
     QMenu *trayMenu_ = nullptr;
-    // The window lost the keyboard to the taskbar, and nothing had it since.
+    // The window last lost the keyboard to the taskbar (set at each activation change).
     bool lostToTaskbar_ = false;
 };
 

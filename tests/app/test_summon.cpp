@@ -33,6 +33,14 @@ void summon(WindowFixture &f, Summon how)
     QCoreApplication::processEvents();
 }
 
+// Another window of the test's takes the focus from the program's.
+[[nodiscard]] bool activateOther(QWidget &other)
+{
+    other.show();
+    other.activateWindow();
+    return QTest::qWaitForWindowActive(&other);
+}
+
 QString visiblePage(TF_CALENDARIO &w)
 {
     return ui<PageControl>(w, "PC_GERAL")->activePage()->objectName();
@@ -118,9 +126,7 @@ private slots:
         WindowFixture f;
         TF_CALENDARIO &w = f.startActive();
         QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(activateOther(other));
         summon(f, how);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(!w.isMinimized());
@@ -175,9 +181,7 @@ private slots:
         TF_CALENDARIO &w = f.startActive();
         f.taskbarHasTheFocus = taskbar;
         QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(activateOther(other));
         summon(f, Summon::TrayClick);
         QCOMPARE(w.isMinimized(), taskbar);
         // Sent back, the next click brings it forward, though the taskbar has the focus.
