@@ -33,7 +33,6 @@ FindField::FindField(QWidget *page, const char *name) : QLineEdit(page)
     setObjectName(QLatin1String(name));
     setPlaceholderText(QStringLiteral("Procurar"));
     setAccessibleName(QStringLiteral("Procurar"));
-    setClearButtonEnabled(true);
     hide();
     auto *shortcut = new QShortcut(findKeys(), page);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -43,6 +42,9 @@ FindField::FindField(QWidget *page, const char *name) : QLineEdit(page)
 void FindField::openField()
 {
     const bool wasHidden = isHidden();
+    // Made when first opened: its icon comes from the desktop's icon theme, whose first
+    // look-up would cost start-up a fifth of its work for a field seldom opened.
+    setClearButtonEnabled(true);
     show();
     setFocus(Qt::ShortcutFocusReason);
     selectAll();
